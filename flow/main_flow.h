@@ -1,0 +1,17 @@
+// The main flow: title, display and log questions, one race, the closing
+// question, and the restart or the end.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "machine/clock.h"
+
+enum class RunOutcome { Finished, Broken, HungUp };
+
+// Runs the program until the user ends it or breaks it off. A log that
+// cannot be opened or written throws LogFileError (after closing the log).
+RunOutcome runMainFlow(Console& console);
+
+// The log's name for a date: yymmdd followed by "RZ.TXT".
+std::string logFileName(const DateTime& date);

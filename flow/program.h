@@ -1,0 +1,32 @@
+// The state of one run of the program, from its title to the restart or the
+// end, and the console and log it works through. A restart makes a new one.
+#pragma once
+
+#include <array>
+
+#include "console/console.h"
+#include "console/log_printer.h"
+#include "machine/log_file.h"
+#include "runners/race_model.h"
+
+// How the field inputs walk the table (see runners/field_input.h).
+struct FieldInputMode {
+  float singleCell = 0;
+  float currentRunner = 0;
+  float inputColumn = 0;
+};
+
+struct Program {
+  explicit Program(Console& c) : console(c) {}
+
+  Console& console;
+  RaceConditions race;
+  RunnerTable table;
+  FieldInputMode input;
+  // Horse numbers placed 1 to 7 (index 0 unused).
+  std::array<float, 8> rankedHorse{};
+  LogFile logFile;
+  LogPrinter log{logFile};
+
+  bool logging() const { return race.logEnabled == 1.0f && logFile.isOpen(); }
+};

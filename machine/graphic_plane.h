@@ -1,0 +1,44 @@
+// The 640×400 graphic plane beneath the text: one colour number per pixel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+inline constexpr int kPlaneWidth = 640;
+inline constexpr int kPlaneHeight = 400;
+
+class GraphicPlane {
+ public:
+  GraphicPlane();
+
+  void clear(int colour = 0);
+  int pixel(int x, int y) const { return pixels_[index(x, y)]; }
+  void setPixel(int x, int y, int colour);
+
+  // A straight line, both end pixels included; pixels off the plane are skipped.
+  void drawLine(int x1, int y1, int x2, int y2, int colour);
+  // The outline of the rectangle with these opposite corners.
+  void drawBox(int x1, int y1, int x2, int y2, int colour);
+  // Flood fill from (x, y): every pixel reachable through pixels not of the
+  // border colour takes the paint colour. Without a border colour the paint
+  // colour is the border. A start off the plane or on the border does nothing.
+  void fillRegion(int x, int y, int paint, std::optional<int> border = std::nullopt);
+
+  // Bumped by every change, so a front-end can tell whether to look again.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  static int index(int x, int y) { return y * kPlaneWidth + x; }
+  static bool onPlane(int x, int y) { return x >= 0 && x < kPlaneWidth && y >= 0 && y < kPlaneHeight; }
+
+  std::vector<std::uint8_t> pixels_;
+  // Scratch for fills whose border differs from the paint: pixels already seen.
+  std::vector<std::uint8_t> seen_;
+  struct Span {
+    int x;
+    int y;
+  };
+  std::vector<Span> stack_;
+  std::uint64_t version_ = 0;
+};

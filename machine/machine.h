@@ -1,0 +1,54 @@
+// The virtual machine: the screen, the plane and the keyboard of one run,
+// over a front-end.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "machine/frontend.h"
+#include "machine/graphic_plane.h"
+#include "machine/key.h"
+#include "machine/text_screen.h"
+
+// Thrown out of a key read when the break key is pressed.
+struct BreakRequested {};
+// Thrown out of a key read when the terminal has hung up.
+struct TerminalHungUp {};
+
+// The longest line that line input takes, in bytes; a line also stays on the
+// row it is typed on.
+inline constexpr std::size_t kLongestLine = 72;
+
+class Machine {
+ public:
+  explicit Machine(Frontend& frontend) : frontend_(frontend) {}
+
+  TextScreen& screen() { return screen_; }
+  GraphicPlane& plane() { return plane_; }
+  const TextScreen& screen() const { return screen_; }
+  const GraphicPlane& plane() const { return plane_; }
+
+  // Waits for a key; nothing is shown. Throws BreakRequested or TerminalHungUp.
+  Key readKey();
+  // The pending key, or an empty text when none is pending. After an empty
+  // answer the next call sleeps until a key arrives, so a loop that polls
+  // costs nothing while the user thinks.
+  Key pollKey();
+
+  // Lets the user type a line at the cursor, shown as typed; BS and DEL take
+  // back the last character; RETURN ends it (the line is not ended here).
+  // A character without a Shift-JIS form, or one past the longest line, beeps.
+  std::string editLine();
+
+  void beep() { frontend_.beep(); }
+  DateTime now() { return frontend_.now(); }
+
+ private:
+  Key checked(Key key);
+
+  Frontend& frontend_;
+  TextScreen screen_;
+  GraphicPlane plane_;
+  bool lastPollEmpty_ = false;
+};

@@ -1,0 +1,72 @@
+// The 80×25 text screen: Shift-JIS cells with a colour each and a cursor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// Which part of a character a cell holds.
+enum class CellPart : std::uint8_t { Single, Lead, Trail };
+
+struct Cell {
+  unsigned char byte = ' ';
+  std::uint8_t colour = 7;
+  CellPart part = CellPart::Single;
+  bool operator==(const Cell&) const = default;
+};
+
+class TextScreen {
+ public:
+  TextScreen();
+
+  // Every cell blank in colour 7, cursor to (1, 1).
+  void clear();
+
+  // Writes Shift-JIS text at the cursor. Writing past column 80 goes on at
+  // column 1 of the next row; past row 25 the screen scrolls up one row. A
+  // double-byte character that would not fit on the row goes to the next row
+  // (a blank is left in column 80). Control bytes and broken characters are
+  // shown as blanks, so every cell always holds a whole printable character.
+  void write(std::string_view text);
+  // Ends the line: the cursor to column 1 of the next row, scrolling on row 25.
+  void newLine();
+
+  // Every cell of the row blank in the current colour; the cursor stays.
+  void blankRow(int row);
+
+  // Row and column are clamped to the screen.
+  void placeCursor(int row, int column);
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+
+  void setColour(int colour) { colour_ = static_cast<std::uint8_t>(colour); }
+  int colour() const { return colour_; }
+
+  // Cell at 1-based (row, column).
+  const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+
+  // A row as UTF-8 text, every cell accounted for (80 columns, trailing
+  // blanks included).
+  std::string rowText(int row) const;
+
+  // Bumped by every change, so a front-end can tell whether to look again.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
+  void putCell(unsigned char byte, CellPart part);
+  void advance();
+  void scrollUp();
+  // Blanks the other half of a double-byte character that a write splits.
+  void breakCharacterAt(int row, int column);
+
+  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  std::uint8_t colour_ = 7;
+  std::uint64_t version_ = 0;
+};

@@ -1,0 +1,28 @@
+// The single-key input of every runner field into its cell of the entry table.
+#pragma once
+
+#include "flow/program.h"
+
+enum class Field {
+  weight,
+  pedigree,
+  jumping,
+  courseAptitude,
+  distanceAptitude,
+  runningStyle,
+  placeRate,
+  jockey,
+  training,
+  paperMark,
+  ownMark,
+  heavyAptitude,
+};
+
+// Blanks the prompt row (not for weight), shows the field's prompt and reads
+// its cells; paperMark/ownMark without their marks print "--" instead, and
+// heavyAptitude on good going does nothing.
+void enterField(Program& p, Field field);
+
+// Reads the field's cells from p.input.currentRunner on (one cell when
+// p.input.singleCell is 1), starting at the marker.
+void readCells(Program& p, Field field);

@@ -1,0 +1,40 @@
+// A front-end that plays a script of keys, for tests and benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "machine/frontend.h"
+
+// Thrown when the program asks for a key after the script's last one.
+struct ScriptEnded {};
+
+class ScriptedFrontend : public Frontend {
+ public:
+  // Each character of the UTF-8 text is one key (converted to Shift-JIS);
+  // a character without a Shift-JIS form gives keys::kUnconvertible.
+  ScriptedFrontend& type(std::string_view utf8);
+  // The text as a typed line: its characters, then RETURN.
+  ScriptedFrontend& line(std::string_view utf8);
+  // One key as it is (for RETURN, ESC, the break key, ...).
+  ScriptedFrontend& key(const Key& k);
+
+  std::size_t beeps() const { return beeps_; }
+  std::size_t keysLeft() const { return script_.size(); }
+  void setClock(const DateTime& t) { clock_ = t; }
+  // Called with the screen and plane each time the program waits for a key.
+  void onFrame(std::function<void(const TextScreen&, const GraphicPlane&)> f) { frame_ = std::move(f); }
+
+  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
+  void beep() override { ++beeps_; }
+  DateTime now() override { return clock_; }
+
+ private:
+  std::deque<Key> script_;
+  std::size_t beeps_ = 0;
+  DateTime clock_{1995, 6, 15, 14, 3, 27};
+  std::function<void(const TextScreen&, const GraphicPlane&)> frame_;
+};
