@@ -83,7 +83,7 @@ std::string logFileName(const DateTime& date) {
   return d.substr(2, 2) + d.substr(5, 2) + d.substr(d.size() - 2) + "RZ.TXT";
 }
 
-RunOutcome runMainFlow(Console& console) {
+RunOutcome runMainFlow(Console& console, const RaceObserver& onPrediction) {
   for (;;) {
     // Each race starts from a fresh state; only the log file keeps anything.
     Program p(console);
@@ -93,6 +93,7 @@ RunOutcome runMainFlow(Console& console) {
       enterRunnerData(p);
       askCorrection(p);
       runPrediction(p);
+      if (onPrediction) onPrediction(p);
       Next next = askAnotherRace(p);
       if (next == Next::End) finish(p);
       p.logFile.close();

@@ -2,6 +2,7 @@
 // question, and the restart or the end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -9,9 +10,14 @@
 
 enum class RunOutcome { Finished, Broken, HungUp };
 
+struct Program;
+// Called with the state of a race once its picks are shown (tests and fuzzing
+// look at it there).
+using RaceObserver = std::function<void(const Program&)>;
+
 // Runs the program until the user ends it or breaks it off. A log that
 // cannot be opened or written throws LogFileError (after closing the log).
-RunOutcome runMainFlow(Console& console);
+RunOutcome runMainFlow(Console& console, const RaceObserver& onPrediction = {});
 
 // The log's name for a date: yymmdd followed by "RZ.TXT".
 std::string logFileName(const DateTime& date);
