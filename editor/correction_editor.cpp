@@ -1,4 +1,68 @@
 #include "editor/correction_editor.h"
 
-// Placeholder until the correction editor lands: leaves at once.
-void runCorrectionEditor(Program&) {}
+#include "console/dialogue.h"
+#include "console/values.h"
+#include "editor/cell_reentry.h"
+#include "editor/editor_cursor.h"
+#include "machine/sjis.h"
+
+namespace {
+
+void showTitle(Program& p) {
+  Console& c = p.console;
+  const int banner = bannerRow(p.race);
+  c.placeCursor(banner, 5);
+  c.printLine(blanks(74));
+  c.placeCursor(banner, 5);
+  c.setColour(roundToWhole(p.race.titleColour));
+  c.printLine(SJ("データ修正 [ESC]で修正終了"));
+  c.setColour(7);
+  blankPromptRow(c, promptRow(p.race));
+}
+
+// The next key, polled for again and again until one is pending; the
+// machine sleeps between two empty polls, so the wait costs no processor time.
+Key waitForKey(Console& c) {
+  Key key;
+  do key = c.pollKey();
+  while (key.empty());
+  return key;
+}
+
+}  // namespace
+
+void runCorrectionEditor(Program& p) {
+  Console& c = p.console;
+  showTitle(p);
+  const int lastRow = lastHorseNumber(p.race.runnerCount);
+  const int background = roundToWhole(p.race.backgroundColour);
+  EditorCursor cursor;
+  for (;;) {
+    c.placeCursor(promptRow(p.race), 5);
+    c.printLine(SJ("[2][4][6][8]で移動。修正箇所(暗転)で[RET]で訂正"));
+    paintCell(c, cursor, 0);
+    const Key key = waitForKey(c);
+    if (key == keys::kReturn) {
+      reenterCell(p, cursor);
+      continue;
+    }
+    if (key == keys::kEscape) {
+      paintCell(c, cursor, background);
+      return;
+    }
+    CursorMove move;
+    if (key == "8")
+      move = CursorMove::Up;
+    else if (key == "2")
+      move = CursorMove::Down;
+    else if (key == "4")
+      move = CursorMove::Left;
+    else if (key == "6")
+      move = CursorMove::Right;
+    else
+      continue;
+    // The cell being left takes the background again before the seed moves on.
+    paintCell(c, cursor, background);
+    moveCursor(cursor, move, lastRow);
+  }
+}
