@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "editor/correction_editor.h"
 #include "editor/editor_fixture.h"
 #include "machine/sjis.h"
 
@@ -134,4 +136,91 @@ TEST_F(CellReentryTest, ACellWithoutAFieldOnlyBlanksThePromptRow) {
   EXPECT_EQ(program.table.heavyAptitude, before.heavyAptitude);
   EXPECT_EQ(frontend.beeps(), 0u);
   EXPECT_EQ(changedPixels(), 0u);
+}
+
+namespace {
+
+const std::string kHelp = "    [2][4][6][8]で移動。修正箇所(暗転)で[RET]で訂正";
+
+// A row holding only `text` from `column` on.
+std::string at(int column, const std::string& text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+}
+
+EditorCursor cursorAt(float runner, float column) {
+  return EditorCursor{runner, column, 49 + 48 * column, 33 + 16 * runner};
+}
+
+}  // namespace
+
+TEST_F(CellReentryTest, PromptAfterTheRunnerNumberAndTheMarkerInTheCell) {
+  startRace(5);
+  EXPECT_THROW(reenterCell(program, cursorAt(3, 1)), ScriptEnded);
+  EXPECT_EQ(row(10), pad("     3 番の斤量を入力して下さい(端数は切り上げ)"));
+  EXPECT_EQ(row(6), pad(at(15, "**")));
+
+  // A two-digit runner's prompt is one column longer.
+  startRace(18);
+  EXPECT_THROW(reenterCell(program, cursorAt(12, 4)), ScriptEnded);
+  EXPECT_EQ(row(23), pad("     12 番の脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)"));
+  EXPECT_EQ(row(15), pad(at(32, "****")));
+}
+
+TEST_F(CellReentryTest, StoresAndShowsTheOneRunnersValue) {
+  struct Case {
+    std::int16_t raceClass;
+    float column;
+    const char* key;
+    std::vector<float> RunnerTable::*field;
+    float stored;
+    int echoColumn;
+    const char* echo;
+  } cases[] = {
+      {1, 2, "b", &RunnerTable::pedigree, 2, 22, "B"},
+      {2, 2, "a", &RunnerTable::courseAptitude, 5, 22, "A"},
+      {5, 2, "C", &RunnerTable::jumping, 1, 22, "C"},
+      {1, 3, "d", &RunnerTable::distanceAptitude, 2, 28, "D"},
+      {5, 3, "c", &RunnerTable::placeRate, 3, 25, "3割上"},
+      {3, 5, "a", &RunnerTable::placeRate, 5, 37, "5割上"},
+      {1, 5, "d", &RunnerTable::training, 2, 39, "＼"},
+      {4, 7, "b", &RunnerTable::training, 4, 51, "／"},
+      {2, 9, "E", &RunnerTable::ownMark, 1, 63, "…"},
+      {4, 10, "a", &RunnerTable::heavyAptitude, 3, 70, "A"},
+      {5, 8, "b", &RunnerTable::heavyAptitude, 2, 58, "B"},
+  };
+  for (const Case& c : cases) {
+    startRace(7, c.raceClass);
+    program.input.inputColumn = 0;
+    const std::size_t beepsBefore = frontend.beeps();
+    // A refused key beeps and asks the same cell again.
+    frontend.key(keys::kEscape).type(c.key);
+    reenterCell(program, cursorAt(4, c.column));
+    const std::string label = std::to_string(c.raceClass) + " column " + std::to_string(c.column);
+    for (std::size_t i = 1; i <= 7; ++i)
+      EXPECT_EQ((program.table.*c.field)[i], i == 4 ? c.stored : 1.0f) << label << " runner " << i;
+    EXPECT_EQ(row(7), pad(at(c.echoColumn, c.echo))) << label;
+    EXPECT_EQ(row(12), pad("")) << label;
+    EXPECT_EQ(program.input.currentRunner, 4) << label;
+    EXPECT_EQ(frontend.beeps() - beepsBefore, 1u) << label;
+  }
+}
+
+TEST_F(CellReentryTest, AfterReturnTheSameCellIsDarkAndTheHelpIsBack) {
+  startRace(5);
+  // Down to runner 3, right to the course column with the longest prompt, RET, then "a".
+  frontend.type("226").key(keys::kReturn).type("a");
+  EXPECT_THROW(runCorrectionEditor(program), ScriptEnded);
+  EXPECT_EQ(program.table.courseAptitude[3], 5.0f);
+  EXPECT_EQ(row(6), pad(at(22, "A")));
+  EXPECT_EQ(row(10), pad(kHelp));
+  EXPECT_TRUE(onlyCellPainted(3, 2, 0));
+
+  // A weight, typed as two digits.
+  startRace(5);
+  frontend.type("8").key(keys::kReturn).type("52");
+  EXPECT_THROW(runCorrectionEditor(program), ScriptEnded);
+  EXPECT_EQ(program.table.weight[5], 52.0f);
+  EXPECT_EQ(row(8), pad(at(15, "52")));
+  EXPECT_EQ(row(10), pad(kHelp));
+  EXPECT_TRUE(onlyCellPainted(5, 1, 0));
 }
