@@ -2,6 +2,11 @@
 
 #include "console/values.h"
 
+namespace {
+// The colour of the grid lines, which stop the fill.
+constexpr int kCellBorderColour = 6;
+}  // namespace
+
 void moveCursor(EditorCursor& cursor, CursorMove move, int lastRow) {
   const auto n = static_cast<float>(lastRow);
   switch (move) {
@@ -33,5 +38,5 @@ void moveCursor(EditorCursor& cursor, CursorMove move, int lastRow) {
 }
 
 void paintCell(Console& console, const EditorCursor& cursor, int colour) {
-  console.fillRegion(roundToWhole(cursor.seedX), roundToWhole(cursor.seedY), colour, kGridColour);
+  console.fillRegion(roundToWhole(cursor.seedX), roundToWhole(cursor.seedY), colour, kCellBorderColour);
 }

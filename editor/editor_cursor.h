@@ -14,9 +14,8 @@ struct EditorCursor {
   float seedY = 49;
 };
 
+// The data columns the cursor walks over.
 inline constexpr int kEditorColumns = 10;
-// The colour of the grid lines, which stop the fill.
-inline constexpr int kGridColour = 6;
 
 enum class CursorMove { Up, Down, Left, Right };
 
