@@ -1,0 +1,136 @@
+#include "terminal/key_decoder.h"
+
+#include <algorithm>
+
+#include "machine/sjis.h"
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool isSequenceByte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+
+// Length of a UTF-8 character from its first byte; 0 for a byte that cannot
+// start one.
+std::size_t utf8Length(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+// The length of the escape sequence at the front of `s` (which starts with
+// ESC), or 0 when it is not complete yet.
+std::size_t sequenceLength(std::string_view s) {
+  if (s.size() < 2) return 0;
+  const auto second = static_cast<unsigned char>(s[1]);
+  if (second == '[') {
+    // The Linux console's function keys: ESC [ [ A.
+    if (s.size() >= 3 && s[2] == '[') return s.size() >= 4 ? 4 : 0;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      if (isFinalByte(b)) return i + 1;
+      // Anything else cuts the sequence short; the byte is a key of its own.
+      if (!isSequenceByte(b)) return i;
+    }
+    return 0;
+  }
+  if (second == 'O') return s.size() >= 3 ? 3 : 0;
+  // ESC and one character: a key typed with Alt (or Meta).
+  const std::size_t n = 1 + std::max<std::size_t>(utf8Length(second), 1);
+  return s.size() >= n ? n : 0;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, Millis now) {
+  if (bytes.empty()) return;
+  // Bytes held back too long were whole keys before these arrived.
+  if (!pending_.empty() && now - pendingSince_ >= kEscapeTimeout) decode(true, now);
+  if (pending_.empty()) pendingSince_ = now;
+  pending_.append(bytes);
+  decode(false, now);
+}
+
+bool KeyDecoder::ready(Millis now) {
+  if (!pending_.empty() && now - pendingSince_ >= kEscapeTimeout) decode(true, now);
+  return !keys_.empty();
+}
+
+std::optional<Key> KeyDecoder::next(Millis now) {
+  if (!ready(now)) return std::nullopt;
+  Key k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return pendingSince_ + kEscapeTimeout;
+}
+
+void KeyDecoder::clear() {
+  pending_.clear();
+  keys_.clear();
+}
+
+void KeyDecoder::decode(bool timedOut, Millis now) {
+  const std::size_t before = pending_.size();
+  while (!pending_.empty() && decodeOne(timedOut)) {
+  }
+  // What is left began with the newest bytes.
+  if (pending_.size() != before) pendingSince_ = now;
+}
+
+bool KeyDecoder::decodeOne(bool timedOut) {
+  const auto b = static_cast<unsigned char>(pending_[0]);
+  std::size_t used = 1;
+  if (b == kEsc) {
+    // ESC ESC: the first is the ESC key (Alt with a sequence is rare; a
+    // held ESC key repeats faster than the time-out).
+    if (pending_.size() >= 2 && pending_[1] == kEsc) {
+      keys_.push_back(keys::kEscape);
+    } else if (std::size_t n = sequenceLength(pending_); n > 0) {
+      keys_.push_back(keys::kOther);
+      used = n;
+    } else if (!timedOut) {
+      return false;
+    } else {
+      // Timed out: a lone ESC is the key, a cut-off sequence is some key.
+      keys_.push_back(pending_.size() == 1 ? keys::kEscape : keys::kOther);
+      used = pending_.size();
+    }
+  } else if (b == 3) {
+    keys_.push_back(keys::kBreak);
+  } else if (b == '\r' || b == '\n') {
+    keys_.push_back(keys::kReturn);
+  } else if (b == '\b') {
+    keys_.push_back(keys::kBackspace);
+  } else if (b == 0x7F) {
+    keys_.push_back(keys::kDelete);
+  } else if (b < 0x20) {
+    keys_.push_back(keys::kOther);
+  } else if (b < 0x80) {
+    keys_.push_back(Key(1, static_cast<char>(b)));
+  } else if (std::size_t len = utf8Length(b); len == 0) {
+    keys_.push_back(keys::kUnconvertible);
+  } else {
+    // A cut-off character waits for its remaining bytes, like an ESC.
+    std::size_t have = 1;
+    while (have < len && have < pending_.size() &&
+           (static_cast<unsigned char>(pending_[have]) & 0xC0) == 0x80)
+      ++have;
+    if (have < len && have == pending_.size() && !timedOut) return false;
+    if (have < len) {
+      keys_.push_back(keys::kUnconvertible);
+      used = have;
+    } else {
+      auto sj = sjis::fromUtf8(std::string_view(pending_).substr(0, len));
+      keys_.push_back(sj && keys::isPrintable(*sj) ? *sj : keys::kUnconvertible);
+      used = len;
+    }
+  }
+  pending_.erase(0, used);
+  return true;
+}

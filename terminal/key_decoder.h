@@ -1,0 +1,45 @@
+// Turns the bytes a terminal sends into the program's keys. Pure: the caller
+// says when the bytes arrived, so a lone ESC is told apart from the start of
+// an escape sequence by time alone.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/key.h"
+
+class KeyDecoder {
+ public:
+  using Millis = std::int64_t;
+
+  // An ESC with nothing after it for this long is the ESC key.
+  static constexpr Millis kEscapeTimeout = 40;
+
+  // Bytes read from the terminal at time `now` (milliseconds, any origin).
+  void feed(std::string_view bytes, Millis now);
+
+  // The next whole key at time `now`, if there is one.
+  std::optional<Key> next(Millis now);
+  // True when next(now) would give a key.
+  bool ready(Millis now);
+
+  // When the bytes held back (an ESC, a cut-off sequence or character) turn
+  // into a key if nothing follows; nothing when none are held back.
+  std::optional<Millis> deadline() const;
+
+  // Forgets every key and byte not yet taken.
+  void clear();
+
+ private:
+  void decode(bool timedOut, Millis now);
+  // Decodes one key from the front of pending_; false when more bytes are
+  // needed to tell.
+  bool decodeOne(bool timedOut);
+
+  std::string pending_;
+  Millis pendingSince_ = 0;
+  std::deque<Key> keys_;
+};

@@ -1,0 +1,60 @@
+// Brings a terminal from the picture it shows to the picture wanted: keeps
+// what it has sent, and computes the bytes of the difference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "terminal/term_image.h"
+
+class Renderer {
+ public:
+  explicit Renderer(bool noColour = false) : noColour_(noColour) {}
+
+  // The bytes that make the terminal show `wanted` with the cursor shown at
+  // (row, column): only the cells that differ from what it shows, the cursor
+  // hidden while drawing. `beep` adds one BEL. Empty when nothing changes.
+  std::string frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep = false);
+
+  // Forgets what the terminal shows: the next frame clears it and draws
+  // every cell (after a resize, a resume, or at the start).
+  void invalidate() { valid_ = false; }
+
+  // The bytes that hand the terminal back: attributes reset, the cursor on a
+  // fresh line below the last row in use, auto-wrap on, the cursor shown.
+  std::string restoreBytes() const;
+
+  // What the terminal shows; meaningful after a frame.
+  const TermImage& shown() const { return shown_; }
+
+  // Sent once by a crash handler, which cannot compute anything.
+  static constexpr const char* kEmergencyRestore = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+
+ private:
+  // What the terminal's SGR state is known to be; kUnknown forces a resend.
+  static constexpr std::int8_t kDefault = -2;
+  static constexpr std::int8_t kUnknown = -3;
+  struct Pen {
+    std::int8_t foreground = kUnknown;
+    std::int8_t background = kUnknown;
+    std::int8_t lineColour = kUnknown;
+    int underline = -1;  // 0 off, 1 on, -1 unknown
+    int reverse = -1;
+  };
+
+  void drawRow(const TermImage& wanted, int row, std::string& out);
+  void drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
+  void moveTo(int row, int column, std::string& out);
+  void usePen(const TermCell& cell, std::string& out);
+
+  bool noColour_;
+  bool valid_ = false;
+  TermImage shown_;
+  Pen pen_;
+  int cursorRow_ = 0;     // 0: not known
+  int cursorColumn_ = 0;  // 0: not known
+  bool cursorShown_ = false;
+};
+
+// The last row that shows a character or a line, 0 when none does.
+int lastUsedRow(const TermImage& image);

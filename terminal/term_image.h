@@ -1,0 +1,60 @@
+// The picture a terminal should show: the text screen composed with the
+// graphic plane into terminal cells (a character, a text colour, a
+// background, an underline).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "machine/graphic_plane.h"
+#include "machine/text_screen.h"
+
+// A colour that does not matter (the text colour of a plain blank).
+inline constexpr std::int8_t kAnyColour = -1;
+// No underline.
+inline constexpr std::int8_t kNoLine = -1;
+
+// Which part of a shown character a terminal cell holds.
+enum class Span : std::uint8_t { Narrow, Lead, Trail };
+
+struct TermCell {
+  // UTF-8 of the character (empty for the trail half of a double-cell one).
+  std::array<char, 4> text{' ', 0, 0, 0};
+  std::uint8_t length = 1;
+  Span span = Span::Narrow;
+  std::int8_t foreground = kAnyColour;  // colour numbers of the machine
+  std::int8_t background = 0;
+  std::int8_t underline = kNoLine;  // the line's colour
+  bool reverse = false;             // the darkened cell when colours are off
+
+  std::string_view character() const { return {text.data(), length}; }
+  bool isPlainBlank() const { return length == 1 && text[0] == ' '; }
+  bool operator==(const TermCell&) const = default;
+};
+
+struct TermImage {
+  int rows = 0;
+  std::vector<TermCell> cells;  // rows × 80, row by row
+
+  TermCell& at(int row, int column) { return cells[index(row, column)]; }
+  const TermCell& at(int row, int column) const { return cells[index(row, column)]; }
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+  }
+  bool operator==(const TermImage&) const = default;
+};
+
+struct ImageOptions {
+  int rows = 24;          // 24 or 25: how many screen rows the terminal shows
+  bool noColour = false;  // NO_COLOR: the darkened cell shows in reverse video
+};
+
+// The glyphs that stand for a vertical line in a blank cell: near the left
+// or the right edge. Both are one cell wide in every terminal.
+inline constexpr std::string_view kLeftEdgeLine = "\u23B8";
+inline constexpr std::string_view kRightEdgeLine = "\u23B9";
+
+TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
+                       const ImageOptions& options);

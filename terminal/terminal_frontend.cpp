@@ -1,0 +1,210 @@
+#include "terminal/terminal_frontend.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "terminal/terminal_signals.h"
+
+TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions options)
+    : in_(inputFd), out_(outputFd), options_(options), renderer_(options.noColour) {}
+
+TerminalFrontend::~TerminalFrontend() { restore(); }
+
+KeyDecoder::Millis TerminalFrontend::nowMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool TerminalFrontend::enterRawMode() {
+  termios raw = saved_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+  // Ctrl+C and Ctrl+\ arrive as bytes, in order with the other keys; Ctrl+Z
+  // still stops the program through SIGTSTP.
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return tcsetattr(in_, TCSAFLUSH, &raw) == 0;
+}
+
+bool TerminalFrontend::start() {
+  if (started_) return true;
+  if (tcgetattr(in_, &saved_) != 0) return false;
+  wakeFd_ = terminal_signals::install();
+  terminal_signals::armEmergencyRestore(out_, saved_, Renderer::kEmergencyRestore);
+  started_ = true;
+  if (!enterRawMode()) {
+    const int error = errno;
+    restore();
+    errno = error;
+    return false;
+  }
+  checkSize();
+  return true;
+}
+
+void TerminalFrontend::restore() {
+  if (!started_ || restored_) return;
+  restored_ = true;
+  terminal_signals::disarmEmergencyRestore();
+  if (!hungUp_) write(renderer_.restoreBytes());
+  tcsetattr(in_, TCSADRAIN, &saved_);
+  terminal_signals::uninstall();
+}
+
+void TerminalFrontend::write(std::string_view bytes) {
+  while (!hungUp_ && !bytes.empty()) {
+    ssize_t n = ::write(out_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{out_, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else {
+      // The terminal is gone: nothing is written to it again.
+      hungUp_ = true;
+      terminal_signals::disarmEmergencyRestore();
+    }
+  }
+}
+
+void TerminalFrontend::checkSize() {
+  winsize size{};
+  if (ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+  }
+  tooSmall_ = columns_ < kNeededColumns || rows_ < kNeededRows;
+  renderer_.invalidate();
+  imageStale_ = true;
+  if (!tooSmall_) return;
+  std::string notice = "triven needs a terminal of " + std::to_string(kNeededColumns) + "x" +
+                       std::to_string(kNeededRows) + " or larger; this one is " +
+                       std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
+  if (static_cast<int>(notice.size()) >= columns_)
+    notice.resize(static_cast<std::size_t>(columns_ > 1 ? columns_ - 1 : 1));
+  write("\x1b[0m\x1b[H\x1b[2J" + notice);
+}
+
+void TerminalFrontend::suspend() {
+  write(renderer_.restoreBytes());
+  tcsetattr(in_, TCSADRAIN, &saved_);
+  terminal_signals::stopSelf();
+  // Continued: the terminal may have been used meanwhile, so draw it all.
+  enterRawMode();
+  checkSize();
+}
+
+void TerminalFrontend::handleSignals() {
+  terminal_signals::Pending p = terminal_signals::take();
+  if (!p.any()) return;
+  if (p.hangUp) {
+    hungUp_ = true;
+    terminal_signals::disarmEmergencyRestore();
+  }
+  if (p.terminate) throw TerminalTerminated{};
+  if (p.interrupt) breakPending_ = true;
+  if (p.suspend && !hungUp_) suspend();
+  if ((p.resumed || p.resized) && !hungUp_) {
+    if (p.resumed) enterRawMode();
+    checkSize();
+  }
+}
+
+void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane) {
+  if (hungUp_ || tooSmall_) return;
+  const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
+  if (imageStale_ || image_.rows != rows || screen.version() != screenVersion_ ||
+      plane.version() != planeVersion_) {
+    image_ = composeImage(screen, plane, ImageOptions{rows, options_.noColour});
+    screenVersion_ = screen.version();
+    planeVersion_ = plane.version();
+    imageStale_ = false;
+  }
+  std::string bytes =
+      renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), beepPending_);
+  beepPending_ = false;
+  write(bytes);
+}
+
+void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
+  if (!started_ || restored_) return;
+  render(screen, plane);
+}
+
+bool TerminalFrontend::keyReady() {
+  return hungUp_ || breakPending_ || (!tooSmall_ && decoder_.ready(nowMillis()));
+}
+
+Key TerminalFrontend::takeKey() {
+  if (hungUp_) return keys::kHangUp;
+  if (breakPending_) {
+    breakPending_ = false;
+    decoder_.clear();
+    return keys::kBreak;
+  }
+  return decoder_.next(nowMillis()).value_or(Key{});
+}
+
+void TerminalFrontend::readInput() {
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(in_, buffer, sizeof buffer);
+    if (n > 0) {
+      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMillis());
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    // End of input or EIO: the terminal has hung up.
+    hungUp_ = true;
+    terminal_signals::disarmEmergencyRestore();
+    return;
+  }
+}
+
+void TerminalFrontend::waitForInput(bool block) {
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {in_, POLLIN, 0}};
+  // While the terminal is too small, typed keys stay queued in it.
+  const nfds_t count = tooSmall_ ? 1 : 2;
+  int timeout = block ? -1 : 0;
+  if (block && !tooSmall_) {
+    if (auto deadline = decoder_.deadline()) {
+      const auto left = *deadline - nowMillis();
+      timeout = left > 0 ? static_cast<int>(left) : 0;
+    }
+  }
+  int ready = ::poll(fds, count, timeout);
+  if (ready <= 0) return;
+  if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+}
+
+Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+  for (bool looked = false;; looked = true) {
+    handleSignals();
+    render(screen, plane);
+    if (keyReady()) return takeKey();
+    if (wait == KeyWait::Poll && looked) return {};
+    waitForInput(wait == KeyWait::Block);
+  }
+}
+
+void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
+  for (;;) {
+    handleSignals();
+    render(screen, plane);
+    if (keyReady()) return;
+    waitForInput(true);
+  }
+}

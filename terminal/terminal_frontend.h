@@ -1,0 +1,88 @@
+// The front-end for a real terminal: raw keyboard, both planes drawn with
+// ECMA-48/xterm sequences, and the terminal kept safe through signals,
+// suspend, resize and hang-up.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/frontend.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+#include "terminal/term_image.h"
+
+// Thrown out of a key wait after SIGTERM; the caller restores the terminal
+// and ends the process.
+struct TerminalTerminated {};
+
+struct TerminalOptions {
+  bool noColour = false;  // NO_COLOR: no colours, the darkened cell reversed
+};
+
+// The smallest terminal the program's rows fit in.
+inline constexpr int kNeededColumns = 80;
+inline constexpr int kNeededRows = 24;
+
+class TerminalFrontend : public Frontend {
+ public:
+  TerminalFrontend(int inputFd, int outputFd, TerminalOptions options);
+  ~TerminalFrontend() override;
+  TerminalFrontend(const TerminalFrontend&) = delete;
+  TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+
+  // Takes the terminal: raw mode, signal handlers, a cleared screen. False
+  // (with errno set) when the terminal's modes cannot be read or set.
+  bool start();
+  // Draws the screen and plane as they are (the final frame before exit).
+  void show(const TextScreen& screen, const GraphicPlane& plane);
+  // Hands the terminal back as it was found; does nothing the second time.
+  void restore();
+  bool hungUp() const { return hungUp_; }
+
+  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
+  void beep() override { beepPending_ = true; }
+  DateTime now() override { return localNow(); }
+
+ private:
+  // Acts on the signals that came in. Throws TerminalTerminated on SIGTERM.
+  void handleSignals();
+  // Brings the display up to date (nothing while the terminal is too small).
+  void render(const TextScreen& screen, const GraphicPlane& plane);
+  // A key (or the break or hang-up) ready to be handed over.
+  bool keyReady();
+  Key takeKey();
+  // Sleeps until input or a signal arrives, or the decoder's time-out; then
+  // reads what there is. A zero time-out only looks.
+  void waitForInput(bool block);
+  void readInput();
+  void checkSize();
+  void suspend();
+  bool enterRawMode();
+  void write(std::string_view bytes);
+  static KeyDecoder::Millis nowMillis();
+
+  int in_;
+  int out_;
+  TerminalOptions options_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  termios saved_{};
+  bool started_ = false;
+  bool restored_ = false;
+  bool hungUp_ = false;
+  bool breakPending_ = false;
+  bool beepPending_ = false;
+  int wakeFd_ = -1;
+
+  int columns_ = kNeededColumns;
+  int rows_ = kNeededRows;
+  bool tooSmall_ = false;
+  TermImage image_;
+  std::uint64_t screenVersion_ = 0;
+  std::uint64_t planeVersion_ = 0;
+  bool imageStale_ = true;
+};

@@ -1,0 +1,157 @@
+#include "terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace terminal_signals {
+namespace {
+
+volatile std::sig_atomic_t gInterrupt = 0;
+volatile std::sig_atomic_t gTerminate = 0;
+volatile std::sig_atomic_t gHangUp = 0;
+volatile std::sig_atomic_t gSuspend = 0;
+volatile std::sig_atomic_t gResumed = 0;
+volatile std::sig_atomic_t gResized = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+
+// For the crash handler: everything prepared, nothing computed there.
+volatile std::sig_atomic_t gEmergencyArmed = 0;
+int gEmergencyFd = -1;
+termios gEmergencyModes{};
+const char* gEmergencyBytes = "";
+std::size_t gEmergencyLength = 0;
+
+constexpr int kFlagSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+struct sigaction gPrevious[sizeof kFlagSignals / sizeof kFlagSignals[0] +
+                           sizeof kCrashSignals / sizeof kCrashSignals[0]];
+bool gInstalled = false;
+
+void onFlagSignal(int sig) {
+  const int savedErrno = errno;
+  switch (sig) {
+    case SIGINT:
+      gInterrupt = 1;
+      break;
+    case SIGTERM:
+      gTerminate = 1;
+      break;
+    case SIGHUP:
+      gHangUp = 1;
+      break;
+    case SIGTSTP:
+      gSuspend = 1;
+      break;
+    case SIGCONT:
+      gResumed = 1;
+      break;
+    case SIGWINCH:
+      gResized = 1;
+      break;
+    default:
+      break;
+  }
+  if (gWakeWrite >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(gWakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+void onCrashSignal(int sig) {
+  if (gEmergencyArmed) {
+    gEmergencyArmed = 0;
+    [[maybe_unused]] ssize_t n = write(gEmergencyFd, gEmergencyBytes, gEmergencyLength);
+    tcsetattr(gEmergencyFd, TCSANOW, &gEmergencyModes);
+  }
+  // The handler was reset on entry (SA_RESETHAND); the signal, blocked while
+  // the handler runs, takes its default action as soon as it returns.
+  raise(sig);
+}
+
+void setNonBlocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+}  // namespace
+
+int install() {
+  if (gInstalled) return gWakeRead;
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  setNonBlocking(fds[0]);
+  setNonBlocking(fds[1]);
+  gWakeRead = fds[0];
+  gWakeWrite = fds[1];
+
+  std::size_t slot = 0;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onFlagSignal;
+  action.sa_flags = SA_RESTART;
+  for (int sig : kFlagSignals) sigaction(sig, &action, &gPrevious[slot++]);
+  action.sa_handler = onCrashSignal;
+  action.sa_flags = SA_RESETHAND;
+  for (int sig : kCrashSignals) sigaction(sig, &action, &gPrevious[slot++]);
+  gInstalled = true;
+  return gWakeRead;
+}
+
+void uninstall() {
+  if (!gInstalled) return;
+  std::size_t slot = 0;
+  for (int sig : kFlagSignals) sigaction(sig, &gPrevious[slot++], nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &gPrevious[slot++], nullptr);
+  gInstalled = false;
+}
+
+Pending take() {
+  char drain[64];
+  while (gWakeRead >= 0 && read(gWakeRead, drain, sizeof drain) > 0) {
+  }
+  Pending p;
+  auto takeFlag = [](volatile std::sig_atomic_t& flag) {
+    const bool set = flag != 0;
+    flag = 0;
+    return set;
+  };
+  p.interrupt = takeFlag(gInterrupt);
+  p.terminate = takeFlag(gTerminate);
+  p.hangUp = takeFlag(gHangUp);
+  p.suspend = takeFlag(gSuspend);
+  p.resumed = takeFlag(gResumed);
+  p.resized = takeFlag(gResized);
+  return p;
+}
+
+void armEmergencyRestore(int fd, const termios& modes, const char* bytes) {
+  gEmergencyArmed = 0;
+  gEmergencyFd = fd;
+  gEmergencyModes = modes;
+  gEmergencyBytes = bytes;
+  gEmergencyLength = std::strlen(bytes);
+  gEmergencyArmed = 1;
+}
+
+void disarmEmergencyRestore() { gEmergencyArmed = 0; }
+
+void stopSelf() {
+  struct sigaction action;
+  struct sigaction ours;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &action, &ours);
+  raise(SIGTSTP);
+  // Continued.
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+}  // namespace terminal_signals
