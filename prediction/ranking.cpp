@@ -1,0 +1,49 @@
+#include "prediction/ranking.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "machine/sjis.h"
+
+void rankRunners(const RaceConditions& race, RunnerTable& t) {
+  const int last = lastHorseNumber(race.runnerCount);
+  auto at = [](int horse) { return static_cast<std::size_t>(horse); };
+  // Always runnerCount passes, also after a pass without an exchange.
+  for (int pass = 1; pass <= last; ++pass)
+    for (int a = 1; a <= last; ++a)
+      for (int b = 1; b <= last; ++b)
+        if (t.score[at(a)] > t.score[at(b)] && t.rank[at(a)] > t.rank[at(b)])
+          std::swap(t.rank[at(a)], t.rank[at(b)]);
+  for (int a = 1; a <= last; ++a)
+    for (int b = 1; b <= last; ++b)
+      if (t.score[at(a)] == t.score[at(b)] && t.horseNumber[at(a)] < t.horseNumber[at(b)] &&
+          t.rank[at(a)] > t.rank[at(b)])
+        std::swap(t.rank[at(a)], t.rank[at(b)]);
+}
+
+const std::string& markForPlace(float place, float runnerCount) {
+  static const std::string none;
+  if (place == 1) return SJ("◎");
+  if (place == 2) return SJ("○");
+  if (place == 3) return SJ("▲");
+  // Larger fields carry more △: place 5 from 6 runners, 6 from 9, 7 from 11.
+  if (place == 4 || (place == 5 && runnerCount > 5) || (place == 6 && runnerCount > 8) ||
+      (place == 7 && runnerCount > 10))
+    return SJ("△");
+  return none;
+}
+
+void markRunners(Program& p) {
+  RunnerTable& t = p.table;
+  for (int horse = 1; horse <= lastHorseNumber(p.race.runnerCount); ++horse) {
+    const auto i = static_cast<std::size_t>(horse);
+    t.mark[i].clear();
+    const float place = t.rank[i];
+    if (place >= 1 && place <= 7) p.rankedHorse[static_cast<std::size_t>(place)] = t.horseNumber[i];
+    const std::string& mark = markForPlace(place, p.race.runnerCount);
+    if (mark.empty()) continue;
+    p.console.placeCursor(horse + 3, 75);
+    p.console.printLine(mark);
+    t.mark[i] = mark;
+  }
+}
