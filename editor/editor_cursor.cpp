@@ -38,5 +38,6 @@ void moveCursor(EditorCursor& cursor, CursorMove move, int lastRow) {
 }
 
 void paintCell(Console& console, const EditorCursor& cursor, int colour) {
-  console.fillRegion(roundToWhole(cursor.seedX), roundToWhole(cursor.seedY), colour, kCellBorderColour);
+  console.fillRegion(roundToWhole(cursor.seedX), roundToWhole(cursor.seedY), colour,
+                     kCellBorderColour);
 }
