@@ -156,6 +156,17 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
     }
   }
 
+  // A double-cell character is drawn with one set of attributes: a line
+  // under either half underlines it.
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c < kScreenColumns; ++c) {
+      TermCell& lead = image.at(r, c);
+      TermCell& trail = image.at(r, c + 1);
+      if (lead.span != Span::Lead) continue;
+      if (lead.underline == kNoLine) lead.underline = trail.underline;
+      trail.underline = lead.underline;
+    }
+
   // Vertical lines show in blank cells; one hidden under a character moves
   // to the facing edge of a blank neighbour.
   for (int r = 1; r <= rows; ++r) {

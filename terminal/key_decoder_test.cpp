@@ -1,0 +1,85 @@
+#include "terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/sjis.h"
+
+namespace {
+
+struct Chunk {
+  std::string bytes;
+  KeyDecoder::Millis at;
+};
+
+struct DecoderCase {
+  const char* name;
+  std::vector<Chunk> chunks;
+  KeyDecoder::Millis readAt;  // when the keys are taken
+  std::vector<Key> expected;
+};
+
+std::vector<Key> decodeAll(const DecoderCase& c) {
+  KeyDecoder d;
+  std::vector<Key> got;
+  for (const Chunk& chunk : c.chunks) d.feed(chunk.bytes, chunk.at);
+  while (auto k = d.next(c.readAt)) got.push_back(*k);
+  return got;
+}
+
+TEST(KeyDecoder, TurnsBytesIntoKeys) {
+  const KeyDecoder::Millis t = KeyDecoder::kEscapeTimeout;
+  const std::vector<DecoderCase> cases = {
+      {"plain letters", {{"aY", 0}}, 0, {"a", "Y"}},
+      {"RET and LF are both RETURN", {{"\r\n", 0}}, 0, {keys::kReturn, keys::kReturn}},
+      {"BS and DEL as they are", {{"\b\x7f", 0}}, 0, {keys::kBackspace, keys::kDelete}},
+      {"Ctrl+C is the break key", {{"1\x03", 0}}, 0, {"1", keys::kBreak}},
+      {"other control bytes",
+       {{std::string("\t\x1c\0", 3), 0}},
+       0,
+       {keys::kOther, keys::kOther, keys::kOther}},
+      {"lone ESC before its time-out is held", {{"\x1b", 0}}, t - 1, {}},
+      {"lone ESC after its time-out", {{"\x1b", 0}}, t, {keys::kEscape}},
+      {"cursor key in one read", {{"\x1b[A", 0}}, 0, {keys::kOther}},
+      {"cursor key split within the time-out", {{"\x1b", 0}, {"[B", t - 5}}, t - 5, {keys::kOther}},
+      {"ESC, then a letter after the time-out",
+       {{"\x1b", 0}, {"y", t + 1}},
+       t + 1,
+       {keys::kEscape, "y"}},
+      {"function key with parameters", {{"\x1b[15~\x1b[1;5C", 0}}, 0, {keys::kOther, keys::kOther}},
+      {"SS3 keys", {{"\x1bOP\x1bOH", 0}}, 0, {keys::kOther, keys::kOther}},
+      {"Linux console function key", {{"\x1b[[A", 0}}, 0, {keys::kOther}},
+      {"Alt with a letter", {{"\x1bx", 0}}, 0, {keys::kOther}},
+      {"Alt with a kana is one key", {{"\x1b\xe3\x81\x82", 0}}, 0, {keys::kOther}},
+      {"ESC ESC is two ESC keys", {{"\x1b\x1b", 0}}, t, {keys::kEscape, keys::kEscape}},
+      {"sequence cut short by its time-out", {{"\x1b[1;", 0}}, t, {keys::kOther}},
+      {"sequence broken by a control byte", {{"\x1b[1\r", 0}}, 0, {keys::kOther, keys::kReturn}},
+      {"kanji becomes Shift-JIS", {{"馬", 0}}, 0, {SJ("馬")}},
+      {"wave dash", {{"〜", 0}}, 0, {"\x81\x60"}},
+      {"half-width kana is one byte", {{"ｱ", 0}}, 0, {"\xb1"}},
+      {"character split over reads", {{"\xe3\x81", 0}, {"\x82", 3}}, 3, {SJ("あ")}},
+      {"no Shift-JIS form", {{"😀é", 0}}, 0, {keys::kUnconvertible, keys::kUnconvertible}},
+      {"stray bytes", {{"\xff\x80", 0}}, 0, {keys::kUnconvertible, keys::kUnconvertible}},
+      {"character cut off for good", {{"\xe3\x81", 0}}, t, {keys::kUnconvertible}},
+      {"pasted line", {{"5.5\r", 0}}, 0, {"5", ".", "5", keys::kReturn}},
+  };
+  for (const DecoderCase& c : cases) EXPECT_EQ(decodeAll(c), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, DeadlineFollowsHeldBytes) {
+  KeyDecoder d;
+  EXPECT_FALSE(d.deadline());
+  d.feed("\x1b", 100);
+  EXPECT_EQ(d.deadline(), 100 + KeyDecoder::kEscapeTimeout);
+  // A new ESC behind a finished sequence starts its own time-out.
+  d.feed("[A\x1b", 120);
+  EXPECT_EQ(d.deadline(), 120 + KeyDecoder::kEscapeTimeout);
+  EXPECT_EQ(d.next(121), keys::kOther);
+  EXPECT_FALSE(d.next(121));
+  EXPECT_EQ(d.next(120 + KeyDecoder::kEscapeTimeout), keys::kEscape);
+  EXPECT_FALSE(d.deadline());
+}
+
+}  // namespace

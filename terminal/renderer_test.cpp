@@ -1,0 +1,187 @@
+#include "terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "machine/sjis.h"
+#include "terminal/colour_map.h"
+#include "terminal/term_image.h"
+
+namespace {
+
+TEST(ColourMap, MachineColoursToAnsi) {
+  struct Case {
+    int machine, foreground, background;
+  };
+  const Case cases[] = {{0, 30, 40}, {1, 34, 44}, {2, 31, 41}, {3, 35, 45},  {4, 32, 42},
+                        {5, 36, 46}, {6, 33, 43}, {7, 37, 47}, {9, 94, 104}, {15, 97, 107}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(foregroundSgr(c.machine), c.foreground) << c.machine;
+    EXPECT_EQ(backgroundSgr(c.machine), c.background) << c.machine;
+  }
+}
+
+// An entry-table corner: background 9, grid in 6 from (64, 32), header
+// "馬番" at row 3 column 9, horse 1 on row 4, one darkened data cell.
+struct TableCorner : ::testing::Test {
+  TextScreen screen;
+  GraphicPlane plane;
+  TableCorner() {
+    plane.clear(9);
+    plane.drawBox(64, 32, 618, 80, 6);
+    for (int y = 32; y <= 80; y += 16) plane.drawLine(64, y, 618, y, 6);
+    for (int x = 96; x <= 618; x += 48) plane.drawLine(x, 32, x, 80, 6);
+    screen.setColour(6);
+    screen.placeCursor(3, 9);
+    screen.write(SJ("馬番"));
+    screen.placeCursor(4, 10);
+    screen.write(" 1");
+  }
+  TermImage image(bool noColour = false) {
+    return composeImage(screen, plane, ImageOptions{24, noColour});
+  }
+};
+
+TEST_F(TableCorner, GridBecomesUnderlinesAndEdgeGlyphs) {
+  plane.fillRegion(49 + 48, 33 + 16, 0, 6);  // data column 1 of runner 1
+  TermImage im = image();
+  EXPECT_EQ(im.at(1, 1).background, 9);
+  // The line on the top pixel row of row 3 underlines row 2, columns 9 to
+  // 77; column 78 holds only three pixels of it.
+  EXPECT_EQ(im.at(2, 8).underline, kNoLine);
+  EXPECT_EQ(im.at(2, 9).underline, 6);
+  EXPECT_EQ(im.at(2, 77).underline, 6);
+  EXPECT_EQ(im.at(2, 78).underline, kNoLine);
+  // A blank underlined cell takes the line's colour as its text colour.
+  EXPECT_EQ(im.at(2, 9).foreground, 6);
+  // The left outline lies under "馬": it moves to the right edge of column 8.
+  EXPECT_EQ(im.at(3, 8).character(), kRightEdgeLine);
+  EXPECT_EQ(im.at(3, 8).foreground, 6);
+  EXPECT_EQ(im.at(3, 9).character(), "馬");
+  EXPECT_EQ(im.at(3, 9).span, Span::Lead);
+  EXPECT_EQ(im.at(3, 10).span, Span::Trail);
+  // In blank cells the lines show where they lie: x = 64 and 96 at the left
+  // edge, x = 618 two pixels into column 78.
+  EXPECT_EQ(im.at(4, 9).character(), kLeftEdgeLine);
+  EXPECT_EQ(im.at(4, 13).character(), kLeftEdgeLine);
+  EXPECT_EQ(im.at(4, 78).character(), kLeftEdgeLine);
+  EXPECT_TRUE(im.at(4, 12).isPlainBlank());
+  // Row 4 is underlined by the line at y = 64, in the grid's colour.
+  EXPECT_EQ(im.at(4, 12).underline, 6);
+  EXPECT_EQ(im.at(4, 12).foreground, 6);
+  EXPECT_EQ(im.at(7, 12).foreground, kAnyColour);
+  // The darkened cell is black under its line and text; its neighbours not.
+  EXPECT_EQ(im.at(4, 13).background, 0);
+  EXPECT_EQ(im.at(4, 18).background, 0);
+  EXPECT_EQ(im.at(4, 19).background, 9);
+  // Nothing below the grid.
+  EXPECT_EQ(im.at(7, 9).underline, kNoLine);
+  EXPECT_TRUE(im.at(7, 9).isPlainBlank());
+}
+
+TEST_F(TableCorner, WithoutColourTheDarkenedCellIsReversed) {
+  plane.fillRegion(49 + 48, 33 + 16, 0, 6);
+  TermImage im = image(true);
+  EXPECT_TRUE(im.at(4, 14).reverse);
+  EXPECT_FALSE(im.at(4, 19).reverse);
+  EXPECT_FALSE(im.at(1, 1).reverse);
+  EXPECT_EQ(im.at(2, 9).underline, 0);
+  EXPECT_EQ(im.at(3, 9).foreground, kAnyColour);
+  // A black screen (the title) is not a darkened cell.
+  plane.clear(0);
+  EXPECT_FALSE(image(true).at(4, 14).reverse);
+}
+
+TEST(TermImage, ShowsRow25OnlyWhenAsked) {
+  TextScreen screen;
+  GraphicPlane plane;
+  screen.placeCursor(25, 1);
+  screen.write("x");
+  EXPECT_EQ(composeImage(screen, plane, {24, false}).rows, 24);
+  TermImage tall = composeImage(screen, plane, {25, false});
+  ASSERT_EQ(tall.rows, 25);
+  EXPECT_EQ(tall.at(25, 1).character(), "x");
+}
+
+struct RendererTest : ::testing::Test {
+  TextScreen screen;
+  GraphicPlane plane;
+  Renderer renderer;
+  std::string draw() {
+    return renderer.frame(composeImage(screen, plane, {24, false}), screen.cursorRow(),
+                          screen.cursorColumn());
+  }
+};
+
+TEST_F(RendererTest, FirstFrameClearsAndHidesTheCursor) {
+  std::string first = draw();
+  EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(first.substr(first.size() - 10), "\x1b[1H\x1b[?25h");
+  EXPECT_EQ(draw(), "");
+}
+
+TEST_F(RendererTest, SendsOnlyWhatChanged) {
+  draw();
+  struct Case {
+    const char* name;
+    int column;
+    std::string text;
+    int secondColumn;
+    std::string secondText;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"one run", 10, "AB", 0, "", "\x1b[5;10H\x1b[37mAB"},
+      {"a short gap is sent again", 10, "A", 13, "B", "\x1b[5;10H\x1b[37mA  B"},
+      {"a long gap is jumped", 10, "A", 18, "B", "\x1b[5;10H\x1b[37mA\x1b[18GB"},
+      // The second cell is blanked first, the character placed, then the
+      // cursor placed again, whatever width the terminal gives it.
+      {"double-cell characters", 10, SJ("◎馬"), 0, "", "\x1b[5;10H\x1b[37m    \x1b[10G◎\x1b[12G馬"},
+  };
+  for (const Case& c : cases) {
+    renderer = Renderer{};
+    screen.clear();
+    draw();
+    screen.placeCursor(5, c.column);
+    screen.write(c.text);
+    if (c.secondColumn) {
+      screen.placeCursor(5, c.secondColumn);
+      screen.write(c.secondText);
+    }
+    const std::string cursor = "\x1b[" + std::to_string(screen.cursorColumn()) + "G";
+    std::string got = draw();
+    std::string withCursor = "\x1b[?25l" + c.expected + cursor + "\x1b[?25h";
+    std::string cursorKnown = "\x1b[?25l" + c.expected + "\x1b[?25h";
+    EXPECT_TRUE(got == withCursor || got == cursorKnown) << c.name << ": " << got;
+  }
+}
+
+TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
+  plane.clear(9);
+  draw();
+  plane.drawLine(64, 32, 79, 32, 6);  // under row 2, columns 9 and 10
+  screen.setColour(6);
+  screen.placeCursor(2, 10);
+  screen.write("x");
+  screen.placeCursor(1, 1);
+  EXPECT_EQ(draw(), "\x1b[?25l\x1b[2;9H\x1b[4m\x1b[58:5:3m\x1b[33m x\x1b[1H\x1b[?25h");
+}
+
+TEST_F(RendererTest, CursorMoveAloneAndBeepOnce) {
+  draw();
+  screen.placeCursor(9, 20);
+  EXPECT_EQ(draw(), "\x1b[9;20H");
+  screen.placeCursor(9, 1);
+  EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 9, 1, true), "\r\a");
+}
+
+TEST_F(RendererTest, RestoreLeavesTheCursorBelowTheLastUsedRow) {
+  screen.placeCursor(11, 5);
+  screen.write("end");
+  screen.placeCursor(3, 3);
+  draw();
+  EXPECT_EQ(renderer.restoreBytes(), "\x1b[0m\x1b[11H\r\n\x1b[?7h\x1b[?25h");
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+int settermprop(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
+  return 1;
+}
+
+const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, settermprop,
+                                         nullptr, nullptr, nullptr, nullptr};
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+long long nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+PtySession::PtySession(const PtyOptions& options) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed");
+  int errorFds[2];
+  if (pipe(errorFds) != 0) throw std::runtime_error("pipe failed");
+
+  std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  env.insert(env.end(), options.environment.begin(), options.environment.end());
+  std::vector<std::string> args = {TRIVEN_BINARY};
+  args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    dup2(slave_, 0);
+    dup2(slave_, 1);
+    dup2(errorFds[1], 2);
+    close(master_);
+    close(errorFds[0]);
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(errorFds[1]);
+  errorPipe_ = errorFds[0];
+  fcntl(errorPipe_, F_SETFL, O_NONBLOCK);
+
+  vt_ = vterm_new(options.rows, options.columns);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &kCallbacks, &cursorVisible_);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (errorPipe_ >= 0) close(errorPipe_);
+  if (vt_) vterm_free(vt_);
+}
+
+bool PtySession::readSome(int timeoutMs) {
+  if (master_ < 0) return false;
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs) <= 0) return false;
+  char buffer[8192];
+  ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  output_.append(buffer, static_cast<std::size_t>(n));
+  vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+void PtySession::type(std::string_view bytes) {
+  if (master_ < 0) return;
+  [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+}
+
+bool PtySession::waitFor(const std::function<bool()>& done, int timeoutMs) {
+  const long long end = nowMs() + timeoutMs;
+  for (;;) {
+    if (done()) return true;
+    const long long left = end - nowMs();
+    if (left <= 0) return false;
+    readSome(static_cast<int>(std::min<long long>(left, 50)));
+  }
+}
+
+bool PtySession::waitForText(int r, std::string_view utf8, int timeoutMs) {
+  // A frame ends by showing the cursor: wait for the whole frame.
+  return waitFor([&] { return cursorVisible_ && row(r).find(utf8) != std::string::npos; },
+                 timeoutMs);
+}
+
+void PtySession::settle(int ms) {
+  const long long end = nowMs() + ms;
+  while (nowMs() < end) readSome(static_cast<int>(end - nowMs()));
+}
+
+VTermScreenCell PtySession::cell(int r, int c) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+  return cell;
+}
+
+std::string PtySession::row(int r) const {
+  int rows = 0, columns = 0;
+  vterm_get_size(vt_, &rows, &columns);
+  std::string text;
+  for (int c = 1; c <= columns; ++c) {
+    VTermScreenCell cl = cell(r, c);
+    if (cl.chars[0] == 0) {
+      text += ' ';
+      continue;
+    }
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cl.chars[i]; ++i) appendUtf8(text, cl.chars[i]);
+    if (cl.width == 2) ++c;
+  }
+  return text;
+}
+
+namespace {
+int paletteIndex(VTermScreen* screen, const VTermColor& colour, bool foreground) {
+  (void)screen;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;
+}
+}  // namespace
+
+int PtySession::foreground(int r, int c) const {
+  VTermScreenCell cl = cell(r, c);
+  return paletteIndex(screen_, cl.fg, true);
+}
+
+int PtySession::background(int r, int c) const {
+  VTermScreenCell cl = cell(r, c);
+  return paletteIndex(screen_, cl.bg, false);
+}
+
+int PtySession::cursorRow() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int PtySession::cursorColumn() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+void PtySession::resize(int rows, int columns) {
+  settle(50);
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::signal(int sig) { kill(pid_, sig); }
+
+void PtySession::hangUp() {
+  settle(50);
+  close(master_);
+  master_ = -1;
+}
+
+int PtySession::waitExit(int timeoutMs) {
+  const long long end = nowMs() + timeoutMs;
+  while (!exited_) {
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      exited_ = true;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (nowMs() > end) return -1;
+    if (!readSome(20)) usleep(5000);
+  }
+  while (readSome(20)) {
+  }
+  return status_;
+}
+
+termios PtySession::modes() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+std::string PtySession::errorOutput() {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(errorPipe_, buffer, sizeof buffer)) > 0)
+    errors_.append(buffer, static_cast<std::size_t>(n));
+  return errors_;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}

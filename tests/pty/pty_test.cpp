@@ -1,0 +1,283 @@
+// The program in a pseudo-terminal: what a person sees, and the terminal
+// handed back after every way out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "pty_session.h"
+
+namespace {
+
+// Cells a UTF-8 text covers: ASCII one, everything else here two.
+int cellsOf(const std::string& utf8) {
+  int cells = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    cells += len == 1 ? 1 : 2;
+    i += len;
+  }
+  return cells;
+}
+
+// A whole 80-cell row holding the text at the column.
+std::string rowWith(int column, const std::string& utf8, int width = 80) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + utf8 +
+         std::string(static_cast<std::size_t>(width - (column - 1) - cellsOf(utf8)), ' ');
+}
+
+const std::string kDisplayQuestion = "液晶で表示しますか？(Y/N)";
+const std::string kLogQuestion = "ファイルを作成しますか？(Y/N)";
+
+struct PtyTest : ::testing::Test {
+  std::filesystem::path dir;
+  termios before{};
+  PtyTest() {
+    char pattern[] = "/tmp/triven-pty-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  ~PtyTest() override { std::filesystem::remove_all(dir); }
+
+  std::unique_ptr<PtySession> start(int rows = 24, int columns = 80,
+                                    std::vector<std::string> env = {}) {
+    auto s = std::make_unique<PtySession>(PtyOptions{rows, columns, env, {}, dir.string()});
+    before = s->modes();
+    return s;
+  }
+  void expectRestored(PtySession& s) {
+    EXPECT_TRUE(sameModes(s.modes(), before));
+    const std::string& out = s.output();
+    EXPECT_NE(out.rfind("\x1b[?7h"), std::string::npos);
+    EXPECT_GT(out.rfind("\x1b[?7h"), out.rfind("\x1b[?7l"));
+    EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l"));
+    EXPECT_TRUE(s.cursorVisible());
+  }
+};
+
+TEST_F(PtyTest, TitleAndDisplayQuestion) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  EXPECT_EQ(s->row(4), rowWith(20, "- - - - - - - - - - - - - -"));
+  EXPECT_EQ(s->row(5), rowWith(20, " トリヴェン Ver.3.0"));
+  EXPECT_EQ(s->row(6), rowWith(20, "                     '95/06"));
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion));
+  EXPECT_EQ(s->cursorRow(), 9);
+  EXPECT_EQ(s->cursorColumn(), 45);
+  EXPECT_TRUE(s->cursorVisible());
+  EXPECT_EQ(s->foreground(9, 20), 7);
+  EXPECT_EQ(s->background(9, 20), 0);
+  EXPECT_EQ(s->background(24, 80), 0);
+}
+
+TEST_F(PtyTest, RefusedKeyRepeatsTheQuestionThenNIsTaken) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->type("x");
+  s->settle();
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion));
+  EXPECT_EQ(s->cursorColumn(), 45);
+  s->type("\x1b[A");  // a cursor key is refused the same way
+  s->settle();
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion));
+  s->type("n");
+  ASSERT_TRUE(s->waitForText(11, kLogQuestion));
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion + "n"));
+  EXPECT_EQ(s->row(11), rowWith(20, kLogQuestion));
+}
+
+TEST_F(PtyTest, BreakShowsBreakAndHandsTheTerminalBack) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->type("\x03");
+  EXPECT_EQ(s->waitExit(), 130);
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion + "*Break*"));
+  // The shell's prompt goes on a fresh line below the last row in use.
+  EXPECT_EQ(s->cursorRow(), 10);
+  EXPECT_EQ(s->cursorColumn(), 1);
+  expectRestored(*s);
+}
+
+TEST_F(PtyTest, SigintFromOutsideIsTheBreakKey) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->signal(SIGINT);
+  EXPECT_EQ(s->waitExit(), 130);
+  EXPECT_NE(s->row(9).find("*Break*"), std::string::npos);
+  expectRestored(*s);
+}
+
+TEST_F(PtyTest, SigtermHandsTheTerminalBack) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->signal(SIGTERM);
+  EXPECT_EQ(s->waitExit(), 128 + SIGTERM);
+  expectRestored(*s);
+}
+
+TEST_F(PtyTest, CrashSignalRestoresThenTakesItsDefaultAction) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->signal(SIGSEGV);
+  EXPECT_EQ(s->waitExit(), 128 + SIGSEGV);
+  EXPECT_TRUE(sameModes(s->modes(), before));
+  EXPECT_EQ(s->output().substr(s->output().size() - 17), "\x1b[0m\x1b[?7h\x1b[?25h\r\n");
+}
+
+TEST_F(PtyTest, HangUpClosesTheLogAndEnds) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->type("ny");
+  ASSERT_TRUE(s->waitForText(16, "何かキーを押してください。"));
+  s->hangUp();
+  EXPECT_EQ(s->waitExit(), 129);
+  int logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    ++logs;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Ver. 3.0"), std::string::npos);
+  }
+  EXPECT_EQ(logs, 1);
+}
+
+TEST_F(PtyTest, ResizeBelowTheSizeWaitsWithoutLosingKeys) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->resize(20, 70);
+  ASSERT_TRUE(s->waitForText(1, "80x24"));
+  EXPECT_NE(s->row(1).find("70x20"), std::string::npos);
+  s->type("n");  // typed while too small: kept for later
+  s->settle();
+  EXPECT_EQ(s->row(9).find(kDisplayQuestion), std::string::npos);
+  s->resize(24, 80);
+  ASSERT_TRUE(s->waitForText(11, kLogQuestion));
+  EXPECT_EQ(s->row(5), rowWith(20, " トリヴェン Ver.3.0"));
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion + "n"));
+  s->type("\x03");
+  EXPECT_EQ(s->waitExit(), 130);
+  expectRestored(*s);
+}
+
+TEST_F(PtyTest, SmallTerminalSaysWhatItNeeds) {
+  auto s = start(20, 70);
+  ASSERT_TRUE(s->waitForText(1, "80x24"));
+  EXPECT_NE(s->row(1).find("70x20"), std::string::npos);
+  for (int r = 2; r <= 20; ++r) EXPECT_EQ(s->row(r), std::string(70, ' ')) << r;
+  s->resize(24, 80);
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  EXPECT_EQ(s->row(1), std::string(80, ' '));
+}
+
+TEST_F(PtyTest, ResumeAfterStopTakesRawModeAgainAndRepaints) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  const termios raw = s->modes();
+  EXPECT_FALSE(raw.c_lflag & ECHO);
+  s->signal(SIGSTOP);
+  s->settle(100);
+  // Something else uses the terminal meanwhile.
+  tcsetattr(STDIN_FILENO, TCSANOW, &before);  // harmless when the tests have no tty
+  const std::size_t seen = s->output().size();
+  termios cooked = before;
+  s->signal(SIGCONT);
+  ASSERT_TRUE(s->waitFor([&] { return s->output().find("\x1b[2J", seen) != std::string::npos; }));
+  EXPECT_TRUE(sameModes(s->modes(), raw));
+  (void)cooked;
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion));
+}
+
+TEST_F(PtyTest, NoColourMeansDefaultColours) {
+  auto s = start(24, 80, {"NO_COLOR=1"});
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  EXPECT_EQ(s->foreground(9, 20), -1);
+  EXPECT_EQ(s->background(9, 20), -1);
+  // No colour codes at all.
+  EXPECT_FALSE(std::regex_search(s->output(), std::regex("\x1b\\[[^m]*\\b(3|4|9|10)[0-7]m")));
+}
+
+// The race set-up up to the entry table: 8 runners at 府中, race 11, open
+// class, 1700 to 2000 m on turf, good going.
+void setUpRace(PtySession& s) {
+  ASSERT_TRUE(s.waitForText(9, kDisplayQuestion));
+  s.type("nn");
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.row(9).find("(Y/N)") != std::string::npos &&
+           s.row(9).find(kDisplayQuestion) == std::string::npos;
+  }));
+  s.type("nn");
+  for (const char* answer : {"8\r", "1\r", "11\r", "4\r", "3\r", "1\r", "1\r"}) {
+    s.settle(100);
+    s.type(answer);
+  }
+  ASSERT_TRUE(s.waitForText(3, "馬番", 8000));
+}
+
+TEST_F(PtyTest, EntryTableShowsItsGridAndBackground) {
+  auto s = start();
+  setUpRace(*s);
+  if (HasFatalFailure()) return;
+  s->settle();
+  // The light-blue background everywhere, the grid in yellow.
+  EXPECT_EQ(s->background(1, 1), 12);
+  EXPECT_EQ(s->background(20, 40), 12);
+  EXPECT_EQ(s->foreground(3, 9), 3);
+  // The table's top line underlines the race header row from column 9;
+  // "馬" at columns 8 and 9 straddles its start and is underlined whole.
+  EXPECT_EQ(s->cell(2, 7).attrs.underline, 0u);
+  EXPECT_EQ(s->cell(2, 8).attrs.underline, 1u);
+  EXPECT_EQ(s->cell(2, 10).attrs.underline, 1u);
+  EXPECT_EQ(s->cell(2, 40).attrs.underline, 1u);
+  // Its bottom line underlines the last runner row (8 runners: row 11).
+  EXPECT_EQ(s->cell(11, 40).attrs.underline, 1u);
+  EXPECT_EQ(s->cell(12, 40).attrs.underline, 0u);
+  // Vertical lines: the outline beside "馬番" moved to column 8; in the
+  // runner rows it stands in the blank column 9, and x = 96 in column 13.
+  EXPECT_EQ(s->cell(3, 8).chars[0], 0x23B9u);
+  EXPECT_EQ(s->cell(5, 9).chars[0], 0x23B8u);
+  EXPECT_EQ(s->cell(5, 13).chars[0], 0x23B8u);
+  EXPECT_EQ(s->foreground(5, 13), 3);
+  // Row 5 is runner 2, its number right-aligned at columns 10 and 11.
+  EXPECT_EQ(s->row(5).substr(0, 13), "        \u23B8 2");
+  s->type("\x03");
+  EXPECT_EQ(s->waitExit(), 130);
+  expectRestored(*s);
+}
+
+int runShell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(PtyTest, ArgumentsAndAMissingTerminal) {
+  const std::string bin = TRIVEN_BINARY;
+  const auto out = dir / "out", err = dir / "err";
+  const std::string redirect = " >" + out.string() + " 2>" + err.string();
+  EXPECT_EQ(runShell(bin + " --help" + redirect), 0);
+  EXPECT_NE(readAll(out).find("Usage: triven"), std::string::npos);
+  EXPECT_EQ(readAll(err), "");
+  EXPECT_EQ(runShell(bin + " --version" + redirect), 0);
+  EXPECT_EQ(readAll(out), "triven 3.0.0\n");
+  EXPECT_EQ(runShell(bin + " --bogus" + redirect), 2);
+  EXPECT_EQ(readAll(out), "");
+  EXPECT_NE(readAll(err).find("Usage: triven"), std::string::npos);
+  EXPECT_EQ(runShell(bin + " </dev/null" + redirect), 2);
+  EXPECT_EQ(readAll(err), "triven: standard input and output must be a terminal\n");
+}
+
+}  // namespace
