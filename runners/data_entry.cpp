@@ -1,5 +1,50 @@
+#include "console/dialogue.h"
+#include "editor/correction_editor.h"
 #include "flow/race_steps.h"
+#include "machine/sjis.h"
+#include "runners/column_set.h"
+#include "runners/entry_table.h"
+#include "runners/field_input.h"
 
-// Placeholders until the data entry lands.
-void enterRunnerData(Program&) {}
-void askCorrection(Program&) {}
+void enterRunnerData(Program& p) {
+  Console& c = p.console;
+  drawEntryTable(p);
+  c.placeCursor(bannerRow(p.race), 5);
+  c.setColour(3);
+  c.printLine(SJ("データを入力します。[CTRL+C]で中断します。"));
+  c.setColour(7);
+
+  // The whole column of one field, runner 1 down to the last, then the next
+  // field; the weight leaves its prompt behind, the others blank it first.
+  p.input.singleCell = 0;
+  p.input.currentRunner = 1;
+  enterField(p, Field::weight);
+  blankPromptRow(c, promptRow(p.race));
+  const ColumnSet set = columnSetOf(p.race.raceClass);
+  for (int column = 2; column <= kDataColumns; ++column) {
+    const std::optional<Field> field = fieldInColumn(set, column);
+    if (!field) continue;
+    p.input.currentRunner = 1;
+    // Data column 2 sits at its own fixed column.
+    if (column >= 3) p.input.inputColumn = static_cast<float>(anchorColumn(column));
+    enterField(p, *field);
+  }
+}
+
+void askCorrection(Program& p) {
+  Console& c = p.console;
+  for (;;) {
+    // From here on a field input handles one runner only.
+    p.input.singleCell = 1;
+    c.placeCursor(bannerRow(p.race), 1);
+    c.printLine(blanks(79));
+    blankPromptRow(c, promptRow(p.race));
+    c.placeCursor(promptRow(p.race), 5);
+    c.printText(SJ("データ修正をしますか？(Y/N)"));
+    const Key answer = c.readKey();
+    c.echoKey(answer);
+    c.printLine("");
+    if (isNo(answer)) return;
+    if (isYes(answer)) runCorrectionEditor(p);
+  }
+}
