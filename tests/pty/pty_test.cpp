@@ -281,3 +281,76 @@ TEST_F(PtyTest, ArgumentsAndAMissingTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole race of 5 runners: set-up, every field, then the correction
+// question on row 10.
+void enterRace(PtySession& s) {
+  ASSERT_TRUE(s.waitForText(9, kDisplayQuestion));
+  std::string keys = "nnnn5\r1\r11\r4\r3\r1\r1\r";
+  for (int i = 0; i < 5; ++i) keys += i % 2 ? "57" : "55";
+  const std::string grades = "abc";
+  for (int f = 0; f < 9; ++f)
+    for (int i = 0; i < 5; ++i) keys += grades[static_cast<std::size_t>(i + f) % grades.size()];
+  for (char k : keys) {
+    s.type(std::string(1, k));
+    s.settle(5);
+  }
+  ASSERT_TRUE(s.waitForText(10, "データ修正をしますか？(Y/N)", 8000));
+}
+
+// The darkened cells of the table: black background (or reverse video).
+int darkCells(const PtySession& s, bool reverse) {
+  int n = 0;
+  for (int r = 4; r <= 8; ++r)
+    for (int c = 9; c <= 78; ++c)
+      n += reverse ? s.cell(r, c).attrs.reverse : s.background(r, c) == 0;
+  return n;
+}
+
+TEST_F(PtyTest, WholeRaceWithTheDarkenedCellAndANormalEnd) {
+  auto s = start();
+  enterRace(*s);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(darkCells(*s, false), 0);
+  s->type("y");
+  ASSERT_TRUE(s->waitFor([&] { return darkCells(*s, false) > 0; }));
+  s->settle();
+  // One data cell of runner 1 is black under its text; nothing else is.
+  const int dark = darkCells(*s, false);
+  EXPECT_GE(dark, 4);
+  EXPECT_LE(dark, 6);
+  for (int c = 9; c <= 78; ++c)
+    if (s->background(4, c) == 0) {
+      EXPECT_EQ(s->background(5, c), 12) << c;
+    }
+  s->type("\x1b");
+  ASSERT_TRUE(s->waitForText(10, "データ修正をしますか？(Y/N)"));
+  s->settle();
+  s->type("n");
+  ASSERT_TRUE(s->waitForText(11, "他のレースを予想しますか？(Y/N)", 8000));
+  s->type("n");
+  EXPECT_EQ(s->waitExit(), 0);
+  EXPECT_NE(s->row(11).find("終了しました"), std::string::npos);
+  EXPECT_EQ(s->cursorRow(), 12);
+  EXPECT_EQ(s->cursorColumn(), 1);
+  expectRestored(*s);
+}
+
+TEST_F(PtyTest, WithoutColourTheDarkenedCellIsReversed) {
+  auto s = start(24, 80, {"NO_COLOR=1"});
+  enterRace(*s);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(darkCells(*s, true), 0);
+  s->type("y");
+  ASSERT_TRUE(s->waitFor([&] { return darkCells(*s, true) > 0; }));
+  s->settle();
+  EXPECT_GE(darkCells(*s, true), 4);
+  EXPECT_EQ(s->background(4, 20), -1);
+  s->type("\x03");
+  EXPECT_EQ(s->waitExit(), 130);
+  expectRestored(*s);
+}
+
+}  // namespace
