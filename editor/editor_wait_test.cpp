@@ -84,5 +84,7 @@ TEST(EditorWait, SleepsUntilAKeyArrives) {
   EXPECT_GE(wall, std::chrono::milliseconds(1400));
   // Each of the two waits polls once in vain, sleeps, then takes the key.
   EXPECT_LE(frontend.polls, 4);
-  EXPECT_LT(cpu, 0.05) << "seconds of processor time in 1.5 s of waiting";
+  // A loop that spun would burn the whole 1.5 s; what is left is the editor's
+  // own drawing, a few milliseconds (a good part of a second with sanitizers).
+  EXPECT_LT(cpu, 0.5) << "seconds of processor time in 1.5 s of waiting";
 }
