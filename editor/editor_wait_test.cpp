@@ -80,6 +80,7 @@ TEST(EditorWait, SleepsUntilAKeyArrives) {
   const double cpu = threadCpuSeconds() - cpuStart;
   const auto wall = std::chrono::steady_clock::now() - wallStart;
   user.join();
+  RecordProperty("cpu_microseconds", static_cast<int>(cpu * 1e6));
 
   EXPECT_GE(wall, std::chrono::milliseconds(1400));
   // Each of the two waits polls once in vain, sleeps, then takes the key.
