@@ -13,7 +13,8 @@ enum class Next { AnotherRace, End };
 
 void showTitle(Console& c) {
   const std::string* lines[] = {&SJ("- - - - - - - - - - - - - -"), &SJ(" トリヴェン Ver.3.0"),
-                                &SJ("                     '95/06"), &SJ("- - - - - - - - - - - - - -")};
+                                &SJ("                     '95/06"),
+                                &SJ("- - - - - - - - - - - - - -")};
   int row = 4;
   for (const std::string* line : lines) {
     c.placeCursor(row++, 20);
