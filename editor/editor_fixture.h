@@ -44,9 +44,10 @@ struct EditorFixture : ScreenFixture {
 
   // The pixels of the plane that are not as the grid left them.
   std::size_t changedPixels() const {
-    std::vector<int> now = planePixels();
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < now.size(); ++i) changed += now[i] != gridPlane[i];
+    for (int y = 0, i = 0; y < kPlaneHeight; ++y)
+      for (int x = 0; x < kPlaneWidth; ++x, ++i)
+        changed += machine.plane().pixel(x, y) != gridPlane[static_cast<std::size_t>(i)];
     return changed;
   }
 
