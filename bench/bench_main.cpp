@@ -1,0 +1,170 @@
+// triven_bench: what the program costs, measured in one run. Times are
+// medians over repeated runs; byte counts and their ratios are exact.
+//   triven_bench [--smoke]   (--smoke: each measurement once, short waits)
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/allocation_count.h"
+#include "bench/curses_replay.h"
+#include "bench/frame_bytes.h"
+#include "bench/race_frames.h"
+#include "bench/session_probe.h"
+#include "machine/graphic_plane.h"
+#include "terminal/renderer.h"
+
+#ifndef TRIVEN_BINARY
+#define TRIVEN_BINARY "triven"
+#endif
+
+namespace {
+
+constexpr const char* kTerm = "xterm-256color";
+
+// The median time of one call, in nanoseconds.
+double medianNs(int repeats, const std::function<void()>& work) {
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(repeats));
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
+  return times[static_cast<std::size_t>(repeats / 2)];
+}
+
+std::string machineName() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line);)
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown processor";
+}
+
+// The entry table's grid for 18 runners, as the program draws it.
+void drawGrid(GraphicPlane& plane, int runners) {
+  const int bottom = 16 * runners + 48;
+  plane.drawBox(64, 32, 618, bottom, 6);
+  for (int y = 32; y <= bottom; y += 16) plane.drawLine(64, y, 618, y, 6);
+  for (int x = 96; x <= 618; x += 48) plane.drawLine(x, 32, x, bottom, 6);
+}
+
+// A fresh directory made current for the run, for the race's log.
+struct ScratchDirectory {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::path path;
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "triven-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    if (!path.empty()) std::filesystem::current_path(path);
+  }
+  ~ScratchDirectory() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool smoke = argc > 1 && std::string_view(argv[1]) == "--smoke";
+  const int raceRepeats = smoke ? 1 : 101;
+  const int fillRepeats = smoke ? 1 : 501;
+  const double waitSeconds = smoke ? 0.5 : 3.0;
+  ScratchDirectory scratch;
+  int failures = 0;
+
+  std::printf("triven benchmark on %s, %ld processors\n", machineName().c_str(),
+              sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("race: 18 runners, regular columns, both marks, going 3, one correction, log on\n\n");
+
+  // The race, headless.
+  std::vector<Frame> frames;
+  const RaceRun check = playBenchmarkRace(&frames);
+  if (check.outcome != RunOutcome::Finished || check.scriptEnded || check.keysLeft != 0) {
+    std::printf("the benchmark race did not run to its end (%zu keys left)\n", check.keysLeft);
+    return 1;
+  }
+  const std::size_t allocationsBefore = allocation_count::allocations();
+  const std::size_t bytesBefore = allocation_count::bytes();
+  playBenchmarkRace();
+  const std::size_t raceAllocations = allocation_count::allocations() - allocationsBefore;
+  const std::size_t raceBytes = allocation_count::bytes() - bytesBefore;
+  std::printf("%-44s %10.3f ms\n", "whole race, headless (median)",
+              medianNs(raceRepeats, [] { playBenchmarkRace(); }) / 1e6);
+  std::printf("%-44s %10zu (%zu bytes)\n", "  heap allocations per race", raceAllocations,
+              raceBytes);
+
+  // The flood fill: the background of the whole plane, and one table cell
+  // darkened and given back its background as the editor does.
+  GraphicPlane plane;
+  int colour = 9;
+  std::printf("%-44s %10.1f us\n", "flood fill, whole plane (median)", medianNs(fillRepeats, [&] {
+                colour = colour == 9 ? 5 : 9;
+                plane.fillRegion(0, 0, colour);
+              }) / 1e3);
+  plane.clear(9);
+  drawGrid(plane, 18);
+  int cellColour = 0;
+  std::printf("%-44s %10.2f us\n", "flood fill, one table cell (median)",
+              medianNs(fillRepeats * 10, [&] {
+                cellColour = cellColour == 0 ? 9 : 0;
+                plane.fillRegion(97, 49, cellColour, 6);
+              }) / 1e3);
+
+  // The terminal: composing each frame, and the bytes sent for all of them.
+  GraphicPlane racePlane;
+  TextScreen raceScreen;
+  std::printf("%-44s %10.1f us\n", "compose one frame's image (median)",
+              medianNs(fillRepeats, [&] {
+                TermImage image = composeImage(raceScreen, racePlane, ImageOptions{25, false});
+                (void)image;
+              }) / 1e3);
+  std::printf("%-44s %10.1f us\n", "render the race's frames (median, all)",
+              medianNs(smoke ? 1 : 21, [&] { rendererBytes(frames); }) / 1e3);
+  const std::size_t bound = changedCellBytes(frames);
+  const std::size_t ours = rendererBytes(frames);
+  std::printf("\nframes: %zu, terminal %s, 80x25\n", frames.size(), kTerm);
+  std::printf("%-44s %10zu bytes\n", "changed-cell bound", bound);
+  std::printf("%-44s %10zu bytes  %5.2f x bound\n", "renderer sends", ours,
+              static_cast<double>(ours) / static_cast<double>(bound));
+  if (auto curses = cursesBytes(frames, kTerm)) {
+    std::printf("%-44s %10zu bytes  %5.2f x bound\n", "ncurses sends", *curses,
+                static_cast<double>(*curses) / static_cast<double>(bound));
+    std::printf("%-44s %10.2f\n", "renderer / ncurses",
+                static_cast<double>(ours) / static_cast<double>(*curses));
+  } else {
+    std::printf("ncurses: cannot set up %s\n", kTerm);
+    ++failures;
+  }
+
+  // The real program in a pseudo-terminal.
+  if (auto session = probeSession(TRIVEN_BINARY, scratch.path.string(), kTerm, waitSeconds)) {
+    std::printf("\nthe program in a pseudo-terminal (%s):\n", TRIVEN_BINARY);
+    std::printf("%-44s %10.3f ms over %.1f s\n", "processor time, key wait", session->keyWaitCpuMs,
+                session->waitSeconds);
+    std::printf("%-44s %10.3f ms over %.1f s\n", "processor time, correction editor wait",
+                session->editorWaitCpuMs, session->waitSeconds);
+    std::printf("%-44s %10ld kB\n", "peak resident memory (VmHWM)", session->peakResidentKb);
+    if (!session->reachedEditor || !session->reachedClosing || session->exitStatus != 0) {
+      std::printf("the race in the pseudo-terminal went astray (editor %d, closing %d, exit %d)\n",
+                  session->reachedEditor, session->reachedClosing, session->exitStatus);
+      ++failures;
+    }
+  } else {
+    std::printf("cannot start %s in a pseudo-terminal\n", TRIVEN_BINARY);
+    ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}

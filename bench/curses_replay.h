@@ -1,0 +1,15 @@
+// The same frames drawn through ncurses, for comparison with the renderer.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/race_frames.h"
+
+// The bytes ncurses sends to draw the frames (characters, colours,
+// underline and cursor as in the frames) for the terminal type `term`;
+// nothing when ncurses cannot be set up for it. The bytes ncurses sends when
+// it starts and ends are not counted.
+std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const std::string& term);

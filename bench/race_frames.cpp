@@ -1,0 +1,26 @@
+#include "bench/race_frames.h"
+
+#include "bench/race_script.h"
+#include "console/console.h"
+#include "machine/machine.h"
+
+RaceRun playBenchmarkRace(std::vector<Frame>* frames, int rows) {
+  ScriptedFrontend frontend;
+  scriptBenchmarkRace(frontend);
+  if (frames != nullptr) {
+    frontend.onFrame([frames, rows](const TextScreen& screen, const GraphicPlane& plane) {
+      frames->push_back(Frame{composeImage(screen, plane, ImageOptions{rows, false}),
+                              screen.cursorRow(), screen.cursorColumn()});
+    });
+  }
+  Machine machine(frontend);
+  Console console(machine);
+  RaceRun run;
+  try {
+    run.outcome = runMainFlow(console);
+  } catch (const ScriptEnded&) {
+    run.scriptEnded = true;
+  }
+  run.keysLeft = frontend.keysLeft();
+  return run;
+}

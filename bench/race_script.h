@@ -1,0 +1,42 @@
+// The keys of a whole race from the title to the end: 18 runners, a regular
+// race with both kinds of marks, heavy going, one correction, log on. The
+// keys go to any sink with type(text), line(text) and key(Key), so that the
+// scripted front-end and a pseudo-terminal play the same race.
+#pragma once
+
+#include "machine/key.h"
+#include "scripted/scripted_frontend.h"
+
+// Up to the correction question answered yes: the editor is then waiting.
+template <class Keys>
+void scriptRaceUpToEditor(Keys& f) {
+  f.type("n").type("y").type(" ");  // normal display, log on, any key
+  f.type("y").type("y").line("18").line("1").line("11").line("3").line("3").line("1").line("3");
+  const char* weights[] = {"48", "50", "52", "54", "56", "58", "60", "62", "64",
+                           "49", "51", "53", "55", "57", "59", "61", "63", "65"};
+  for (const char* w : weights) f.type(w);
+  const char* columns[] = {"abcdeabcdeabcdeabc", "edcbaedcbaedcbaedc", "abcdeeeeeeccccdddd",
+                           "abcabcabcabcabcabc", "eeeeeaaaaabbbbbccc", "abcdeabcdeabcdeabc",
+                           "aaaaabbbbbcccccddd", "edcbaedcbaedcbaedc", "abcabcabcabcabcabc"};
+  for (const char* c : columns) f.type(c);
+  f.type("y");
+}
+
+// From the waiting editor: one cell corrected, the editor left, no more
+// corrections; the result is then shown and the closing question waits.
+template <class Keys>
+void scriptRaceCorrection(Keys& f) {
+  f.type("6").key(keys::kReturn).type("a").key(keys::kEscape).type("n");
+}
+
+// The answer to the closing question: no other race.
+template <class Keys>
+void scriptRaceEnd(Keys& f) {
+  f.type("n");
+}
+
+inline void scriptBenchmarkRace(ScriptedFrontend& f) {
+  scriptRaceUpToEditor(f);
+  scriptRaceCorrection(f);
+  scriptRaceEnd(f);
+}

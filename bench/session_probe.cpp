@@ -1,0 +1,186 @@
+#include "bench/session_probe.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "bench/race_script.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The race's keys as the bytes a terminal sends, one key at a time.
+struct TypedKeys {
+  std::vector<std::string> keys;
+  TypedKeys& type(std::string_view ascii) {
+    for (char ch : ascii) keys.emplace_back(1, ch);
+    return *this;
+  }
+  TypedKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
+  TypedKeys& key(const Key& k) {
+    keys.push_back(k);
+    return *this;
+  }
+};
+
+class Child {
+ public:
+  Child(const std::string& binary, const std::string& directory, const std::string& term) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (chdir(directory.c_str()) != 0) _exit(127);
+      setenv("TERM", term.c_str(), 1);
+      unsetenv("NO_COLOR");
+      execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Child() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Whether the output since the last look holds the UTF-8 text; forgets it.
+  bool sawText(std::string_view utf8) {
+    const bool seen = output_.find(utf8) != std::string::npos;
+    output_.clear();
+    return seen;
+  }
+
+  // Reads the output until none has come for `quietMs`.
+  void settle(int quietMs) {
+    char buffer[8192];
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, quietMs) <= 0) return;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  // Reads the output for a fixed time, however busy it is.
+  void drainFor(double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    char buffer[8192];
+    while (Clock::now() < end) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  void send(const std::string& bytes) {
+    if (write(master_, bytes.data(), bytes.size()) < 0) return;
+    // A lone ESC is told from a sequence by the pause after it.
+    settle(bytes == keys::kEscape ? 120 : 2);
+  }
+  void sendAll(const TypedKeys& keys) {
+    for (const std::string& k : keys.keys) send(k);
+  }
+
+  // Processor time used so far, user and system, in milliseconds: from the
+  // scheduler's nanoseconds when the kernel keeps them, else clock ticks.
+  double cpuMs() const {
+    std::ifstream sched("/proc/" + std::to_string(pid_) + "/schedstat");
+    double ns = 0;
+    if (sched >> ns) return ns / 1e6;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 3; fields >> field; ++i) {
+      if (i == 14) user = std::stol(field);
+      if (i == 15) {
+        system = std::stol(field);
+        break;
+      }
+    }
+    return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  long peakResidentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+  }
+  // Processor time used while nothing is typed, over `seconds`.
+  double idleCpuMs(double seconds) {
+    settle(200);
+    const double before = cpuMs();
+    drainFor(seconds);
+    return cpuMs() - before;
+  }
+  int waitExit() {
+    for (int i = 0; i < 500; ++i) {
+      int status = 0;
+      settle(10);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+    }
+    return -1;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+};
+
+}  // namespace
+
+std::optional<SessionFigures> probeSession(const std::string& binary, const std::string& directory,
+                                           const std::string& term, double waitSeconds) {
+  Child child(binary, directory, term);
+  if (!child.started()) return std::nullopt;
+  SessionFigures figures;
+  figures.waitSeconds = waitSeconds;
+  // The display question waits for its key.
+  child.settle(200);
+  child.sawText("");
+  figures.keyWaitCpuMs = child.idleCpuMs(waitSeconds);
+
+  TypedKeys upToEditor;
+  scriptRaceUpToEditor(upToEditor);
+  child.sendAll(upToEditor);
+  child.settle(200);
+  figures.reachedEditor = child.sawText("[ESC]");
+  figures.editorWaitCpuMs = child.idleCpuMs(waitSeconds);
+
+  TypedKeys correction;
+  scriptRaceCorrection(correction);
+  child.sendAll(correction);
+  child.settle(200);
+  figures.reachedClosing = child.sawText("予想");
+  figures.peakResidentKb = child.peakResidentKb();
+
+  TypedKeys end;
+  scriptRaceEnd(end);
+  child.sendAll(end);
+  figures.exitStatus = child.waitExit();
+  return figures;
+}

@@ -1,0 +1,21 @@
+// The real program in a pseudo-terminal, playing the benchmark race: the
+// processor time it uses while it waits for keys, and its peak memory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct SessionFigures {
+  double waitSeconds = 0;    // how long each wait was watched
+  double keyWaitCpuMs = 0;   // processor time during a plain key wait
+  double editorWaitCpuMs = 0;  // processor time while the correction editor waits
+  long peakResidentKb = 0;   // VmHWM at the closing question
+  int exitStatus = -1;
+  bool reachedEditor = false;   // the editor's title was shown
+  bool reachedClosing = false;  // the closing question was shown
+};
+
+// Plays the race in a pseudo-terminal of 80×25 with TERM=`term`, in the
+// directory `directory`; nothing when the program cannot be started.
+std::optional<SessionFigures> probeSession(const std::string& binary, const std::string& directory,
+                                           const std::string& term, double waitSeconds);
