@@ -66,6 +66,7 @@ void TextScreen::newLine() {
 }
 
 void TextScreen::scrollUp() {
+  ++scrolls_;
   std::copy(cells_.begin() + kScreenColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kScreenColumns, cells_.end(), Cell{});
 }

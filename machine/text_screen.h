@@ -55,6 +55,9 @@ class TextScreen {
 
   // Bumped by every change, so a front-end can tell whether to look again.
   std::uint64_t version() const { return version_; }
+  // How often the screen has scrolled; the program places all its text, so
+  // a scroll means something ran off the bottom row.
+  std::uint64_t scrolls() const { return scrolls_; }
 
  private:
   static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
@@ -69,4 +72,5 @@ class TextScreen {
   int column_ = 1;
   std::uint8_t colour_ = 7;
   std::uint64_t version_ = 0;
+  std::uint64_t scrolls_ = 0;
 };

@@ -1,0 +1,75 @@
+#include "fuzz/key_decoder_case.h"
+
+#include <string_view>
+#include <vector>
+
+#include "machine/sjis.h"
+#include "terminal/key_decoder.h"
+
+namespace {
+
+bool isKnownKey(const Key& k) {
+  for (const Key* special : {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
+                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak})
+    if (k == *special) return true;
+  if (!keys::isPrintable(k)) return false;
+  // A double-byte key is a real character: it converts to UTF-8 and back.
+  if (k.size() == 2) {
+    auto back = sjis::fromUtf8(sjis::toUtf8(k));
+    return back && *back == k;
+  }
+  return k.size() == 1;
+}
+
+// Every key the decoder gives at `now`.
+void drain(KeyDecoder& d, KeyDecoder::Millis now, std::vector<Key>& out) {
+  while (auto k = d.next(now)) out.push_back(std::move(*k));
+}
+
+}  // namespace
+
+std::string runKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return {};
+  const std::size_t chunk = 1 + data[0] % 7;
+  const KeyDecoder::Millis gap = (data[0] >> 3) % 4 * 20;  // 0, 20, 40 or 60 ms
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const KeyDecoder::Millis late = 10 * KeyDecoder::kEscapeTimeout;
+
+  // All at once, then cut into reads at the same moment: the same keys.
+  KeyDecoder whole;
+  whole.feed(bytes, 0);
+  std::vector<Key> atOnce;
+  drain(whole, 0, atOnce);
+  drain(whole, late, atOnce);
+  if (whole.deadline()) return "bytes held back after the time-out";
+
+  KeyDecoder cut;
+  std::vector<Key> inPieces;
+  for (std::size_t i = 0; i < bytes.size(); i += chunk) {
+    cut.feed(bytes.substr(i, chunk), 0);
+    if (data[0] & 0x80) drain(cut, 0, inPieces);
+  }
+  drain(cut, 0, inPieces);
+  drain(cut, late, inPieces);
+  if (inPieces != atOnce) return "keys depend on how the bytes were cut";
+
+  // Reads spread over time, as a slow line or a person would send them.
+  KeyDecoder slow;
+  std::vector<Key> spread;
+  KeyDecoder::Millis now = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += chunk, now += gap) {
+    slow.feed(bytes.substr(i, chunk), now);
+    drain(slow, now, spread);
+    if (auto d = slow.deadline(); d && *d > now + KeyDecoder::kEscapeTimeout)
+      return "deadline beyond the time-out";
+  }
+  drain(slow, now + late, spread);
+  if (slow.deadline()) return "bytes held back after the time-out";
+
+  for (const std::vector<Key>* list : {&atOnce, &spread}) {
+    if (list->size() > bytes.size()) return "more keys than bytes";
+    for (const Key& k : *list)
+      if (!isKnownKey(k)) return "a key the program does not know";
+  }
+  return {};
+}

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the program fuzzer: whole races of every table
+layout, with corrections, restarts, refused keys and lines, and breaks.
+
+The byte format is that of keysFromBytes (fuzz/program_case.h): a byte is its
+key, 0xFF 0x00 a key without a character, 0xFF 0x01 a character without a
+Shift-JIS form, 0xFF 0x04 the break key. The key decoder's seeds are
+raw terminal bytes. Run it from anywhere; it rewrites fuzz/corpus/ beside
+itself.
+"""
+import os
+
+OTHER = b"\xff\x00"
+UNCONVERTIBLE = b"\xff\x01"
+BREAK = b"\xff\x04"
+RET = b"\r"
+ESC = b"\x1b"
+
+
+def start_up(lcd=False, log=True):
+    keys = b"y" if lcd else b"n"
+    return keys + (b"yx" if log else b"n")
+
+
+def set_up(paper, own, runners, course, number, race_class, distance, surface, going):
+    keys = (b"y" if paper else b"n") + (b"y" if own else b"n")
+    for answer in (runners, course, number, race_class, distance, surface, going):
+        keys += str(answer).encode() + RET
+    return keys
+
+
+def grades(runners, column, letters=b"abc", refused=b""):
+    """One grade per runner; `refused` goes before the first one (it beeps and
+    the cell is asked again)."""
+    keys = refused
+    for i in range(runners):
+        keys += letters[(i * 2 + column) % len(letters):][:1]
+    return keys
+
+
+def weights(runners):
+    return b"".join(str(50 + (i * 3) % 12).encode() for i in range(runners))
+
+
+def race(layout, runners, paper=False, own=False, going=1, race_class=None, hostile=False):
+    """The set-up and every cell of one race of the layout."""
+    race_class = race_class or {"maiden": 1, "regular": 3, "steeplechase": 5}[layout]
+    distance = 5 if layout == "steeplechase" else 3
+    keys = set_up(paper, own, runners, 1 + runners % 9, 11, race_class, distance, 1, going)
+    columns = {"maiden": 4, "regular": 6, "steeplechase": 4}[layout]
+    columns += paper + own + (going != 1)
+    keys += weights(runners)
+    for c in range(columns):
+        refused = (b"z" + OTHER + "あ".encode("cp932")) if hostile and c % 2 else b""
+        keys += grades(runners, c, b"abc", refused)
+    return keys
+
+
+CORRECTION = b"y" + b"66" + RET + b"b" + b"2" + RET + b"a" + b"8444" + ESC + b"n"
+NO_CORRECTION = b"n"
+ANOTHER = b"y"
+END = b"n"
+
+SEEDS = {
+    "regular-6-log": start_up() + race("regular", 6) + NO_CORRECTION + END,
+    "regular-9-class2-marks-correction": start_up(lcd=True)
+    + race("regular", 9, paper=True, own=True, race_class=2)
+    + CORRECTION
+    + END,
+    "regular-18-class4-heavy": start_up(log=False)
+    + race("regular", 18, going=4, race_class=4)
+    + NO_CORRECTION
+    + END,
+    "maiden-8-both-marks-heavy": start_up() + race("maiden", 8, True, True, going=3)
+    + NO_CORRECTION + END,
+    "maiden-5-correction-then-steeplechase": start_up()
+    + race("maiden", 5)
+    + CORRECTION
+    + ANOTHER
+    + start_up(lcd=True)
+    + race("steeplechase", 12, own=True, going=2)
+    + NO_CORRECTION
+    + END,
+    "steeplechase-11-restart-then-regular": start_up(log=False)
+    + race("steeplechase", 11, paper=True)
+    + CORRECTION
+    + ANOTHER
+    + start_up()
+    + race("regular", 7)
+    + NO_CORRECTION
+    + END,
+    # Refused keys and lines everywhere: a key without a character at the
+    # questions, a comma line, a value out of range, a typed-over runner
+    # count, double-byte and unconvertible characters in line input.
+    "hostile-keys-maiden-7": b"x" + OTHER + b"n" + ESC + b"y" + b"\x00" + UNCONVERTIBLE
+    + b"n" + b"q" + b"y"
+    + b"7,8" + RET + b"30" + RET + "七".encode("cp932") + UNCONVERTIBLE + RET
+    + b"9\b\x7f7" + RET
+    + b"2" + RET + b"11" + RET + b"1" + RET + b"2" + RET + b"1" + RET + b"1" + RET
+    + weights(7)
+    + b"".join(grades(7, c, b"abc", b"z" + OTHER + ESC + RET) for c in range(5))
+    + b"x" + b"y" + b"6" * 20 + b"2" * 30 + RET + b"q" + b"54" + ESC + b"n"
+    + b"k" + END,
+    "regular-10-hostile-cells-then-break": start_up()
+    + race("regular", 10, own=True, hostile=True)
+    + NO_CORRECTION
+    + ANOTHER
+    + start_up()
+    + set_up(False, False, 6, 2, 3, 2, 2, 2, 1)
+    + weights(3)
+    + BREAK,
+    "break-in-the-editor": start_up() + race("steeplechase", 5) + b"y" + b"66" + BREAK,
+}
+
+
+# Key decoder seeds: the first byte picks the cut into reads and their gaps.
+DECODER_SEEDS = {
+    "cursor-and-function-keys": b"\x03\x1b[A\x1b[1;5C\x1bOP\x1b[[A\x1b[15~\x1b[200~",
+    "lone-escapes": b"\x11\x1b\x1b\x1ba\x1b\x1b[",
+    "utf8-and-broken-utf8": b"\x82" + "液晶ｶﾅé€😀".encode() + b"\xe6\xb6\xc0\xaf\xf5\xff\xe3\x81",
+    "bracketed-paste": b"\x05\x1b[200~12,3\r\nabc\x1b[201~\x7f\b\x00\x1f",
+    "every-byte": bytes([0x44]) + bytes(range(256)),
+}
+
+
+def write_all(folder, seeds):
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", folder)
+    os.makedirs(out, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+def main():
+    write_all("program", SEEDS)
+    write_all("key_decoder", DECODER_SEEDS)
+
+
+if __name__ == "__main__":
+    main()
