@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   // darkened and given back its background as the editor does.
   GraphicPlane plane;
   int colour = 9;
-  std::printf("%-44s %10.1f us\n", "flood fill, whole plane (median)", medianNs(fillRepeats, [&] {
+  std::printf("%-44s %10.1f us\n", "flood fill, whole plane (median)",
+              medianNs(fillRepeats, [&] {
                 colour = colour == 9 ? 5 : 9;
                 plane.fillRegion(0, 0, colour);
               }) / 1e3);

@@ -6,10 +6,10 @@
 #include <string>
 
 struct SessionFigures {
-  double waitSeconds = 0;    // how long each wait was watched
-  double keyWaitCpuMs = 0;   // processor time during a plain key wait
+  double waitSeconds = 0;      // how long each wait was watched
+  double keyWaitCpuMs = 0;     // processor time during a plain key wait
   double editorWaitCpuMs = 0;  // processor time while the correction editor waits
-  long peakResidentKb = 0;   // VmHWM at the closing question
+  long peakResidentKb = 0;     // VmHWM at the closing question
   int exitStatus = -1;
   bool reachedEditor = false;   // the editor's title was shown
   bool reachedClosing = false;  // the closing question was shown

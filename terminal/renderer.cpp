@@ -1,16 +1,27 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "terminal/colour_map.h"
 
 namespace {
 
-// Up to this many unchanged cells between two changes are sent again rather
-// than jumped over: a cursor move costs about as much.
-constexpr int kLongestRewrittenGap = 3;
+// A frame this small reaches the terminal in one read and is shown whole,
+// so the cursor need not be hidden while it is drawn.
+constexpr std::size_t kLargestFrameWithCursorShown = 256;
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// A control sequence with one parameter; 1 is the default and left out.
+void appendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) appendNumber(out, n);
+  out += final;
+}
+
+int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
 
 int unitWidth(const TermImage& image, int row, int column) {
   return (column < kScreenColumns && image.at(row, column).span == Span::Lead &&
@@ -18,6 +29,44 @@ int unitWidth(const TermImage& image, int row, int column) {
              ? 2
              : 1;
 }
+
+char32_t firstCodePoint(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const auto b = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
+  };
+  const char32_t lead = b(0);
+  if (lead < 0x80) return lead;
+  if (lead < 0xE0 && utf8.size() >= 2) return ((lead & 0x1F) << 6) | (b(1) & 0x3F);
+  if (lead < 0xF0 && utf8.size() >= 3)
+    return ((lead & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  if (utf8.size() >= 4)
+    return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  return 0;
+}
+
+// Kana, kanji, CJK punctuation and full-width forms: characters that every
+// terminal draws two cells wide. Others of two cells (◎, ○, ※, arrows,
+// Greek, box drawing) are one cell wide in some terminals.
+bool drawnTwoCellsEverywhere(std::string_view utf8) {
+  const char32_t u = firstCodePoint(utf8);
+  return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
+         (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+         (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
+         (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+         (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF01 && u <= 0xFF60) ||
+         (u >= 0xFFE0 && u <= 0xFFE6);
+}
+
+// Whether `next` is drawn with the pen left by `previous`.
+bool samePen(const TermCell& previous, const TermCell& next) {
+  return previous.background == next.background && previous.underline == next.underline &&
+         previous.reverse == next.reverse &&
+         (next.foreground == kAnyColour || next.foreground == previous.foreground);
+}
+
+// Bytes of the shortest move forward by n columns on the same row.
+int forwardMoveBytes(int n) { return n == 1 ? 3 : 3 + digits(n); }
 
 }  // namespace
 
@@ -30,25 +79,50 @@ int lastUsedRow(const TermImage& image) {
   return 0;
 }
 
+// The shortest of: an absolute position; a vertical move (line feeds, a
+// relative or an absolute row) followed by a horizontal one (carriage
+// return, backspaces, a relative or an absolute column). Line feeds keep the
+// column: the terminal is in raw mode, without output processing.
 void Renderer::moveTo(int row, int column, std::string& out) {
   if (row == cursorRow_ && column == cursorColumn_) return;
-  if (row == cursorRow_) {
-    if (column == 1) {
-      out += '\r';
-    } else {
-      out += "\x1b[";
-      appendNumber(out, column);
-      out += 'G';
-    }
-  } else {
-    out += "\x1b[";
-    appendNumber(out, row);
-    if (column > 1) {
-      out += ';';
-      appendNumber(out, column);
-    }
-    out += 'H';
+  std::string best = "\x1b[";
+  if (row > 1 || column > 1) appendNumber(best, row);
+  if (column > 1) {
+    best += ';';
+    appendNumber(best, column);
   }
+  best += 'H';
+  if (cursorRow_ != 0) {
+    std::string vertical;
+    if (row > cursorRow_ && row - cursorRow_ <= 3) {
+      vertical.assign(static_cast<std::size_t>(row - cursorRow_), '\n');
+    } else if (row != cursorRow_) {
+      std::string relative;
+      appendCsi(relative, std::abs(row - cursorRow_), row > cursorRow_ ? 'B' : 'A');
+      std::string absolute;
+      appendCsi(absolute, row, 'd');
+      vertical = relative.size() <= absolute.size() ? relative : absolute;
+    }
+    std::string horizontal;
+    if (column != cursorColumn_) {
+      appendCsi(horizontal, column, 'G');
+      std::string fromStart = "\r";
+      if (column > 1) appendCsi(fromStart, column - 1, 'C');
+      if (fromStart.size() < horizontal.size()) horizontal = fromStart;
+      if (cursorColumn_ != 0) {
+        const int n = std::abs(column - cursorColumn_);
+        std::string relative;
+        if (column < cursorColumn_ && n <= 3) {
+          relative.assign(static_cast<std::size_t>(n), '\b');
+        } else {
+          appendCsi(relative, n, column > cursorColumn_ ? 'C' : 'D');
+        }
+        if (relative.size() < horizontal.size()) horizontal = relative;
+      }
+    }
+    if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
+  }
+  out += best;
   cursorRow_ = row;
   cursorColumn_ = column;
 }
@@ -96,37 +170,44 @@ void Renderer::usePen(const TermCell& cell, std::string& out) {
 void Renderer::drawRun(const TermImage& wanted, int row, int first, int last, std::string& out) {
   moveTo(row, first, out);
   for (int c = first; c <= last;) {
-    if (unitWidth(wanted, row, c) == 1) {
-      const TermCell& cell = wanted.at(row, c);
-      usePen(cell, out);
-      out += cell.character();
-      cursorColumn_ = c < kScreenColumns ? c + 1 : 0;
-      ++c;
-      continue;
-    }
-    // A run of double-cell characters. A terminal may draw any of them one
-    // cell wide or two: blank all their cells first, then put each one at
-    // its own column, so that the rest of the row never shifts.
-    int end = c;
-    while (end <= last && unitWidth(wanted, row, end) == 2) end += 2;
+    const TermCell& cell = wanted.at(row, c);
+    const int width = unitWidth(wanted, row, c);
     moveTo(row, c, out);
-    for (int k = c; k < end; k += 2) {
-      TermCell blank = wanted.at(row, k);
-      blank.text = {' ', 0, 0, 0};
-      blank.length = 1;
-      usePen(blank, out);
+    usePen(cell, out);
+    if (width == 2 && !drawnTwoCellsEverywhere(cell.character())) {
+      // A terminal may draw this character one cell wide or two: blank both
+      // cells first, so that a narrow one leaves no stale half, then place it
+      // at its column; where the cursor ends is not known.
       out += "  ";
-    }
-    cursorColumn_ = end <= kScreenColumns ? end : 0;
-    for (int k = c; k < end; k += 2) {
-      moveTo(row, k, out);
-      const TermCell& cell = wanted.at(row, k);
-      usePen(cell, out);
+      cursorColumn_ = c + 2 <= kScreenColumns ? c + 2 : 0;
+      moveTo(row, c, out);
       out += cell.character();
-      cursorColumn_ = 0;  // one cell on or two: not known
+      cursorColumn_ = 0;
+    } else {
+      out += cell.character();
+      cursorColumn_ = c + width <= kScreenColumns ? c + width : 0;
     }
-    c = end;
+    c += width;
   }
+}
+
+// Unchanged cells between two changes are sent again when that costs no more
+// than jumping over them: characters of one cell or drawn two cells wide
+// everywhere, in the pen already in use.
+bool Renderer::cheaperToRewrite(const TermImage& wanted, int row, int from, int to) const {
+  int bytes = 0;
+  const TermCell* previous = &wanted.at(row, from - 1);
+  for (int c = from; c <= to;) {
+    const TermCell& cell = wanted.at(row, c);
+    const int width = unitWidth(wanted, row, c);
+    if (cell.span == Span::Trail) return false;
+    if (width == 2 && !drawnTwoCellsEverywhere(cell.character())) return false;
+    if (!samePen(*previous, cell)) return false;
+    bytes += static_cast<int>(cell.character().size());
+    previous = &cell;
+    c += width;
+  }
+  return bytes <= forwardMoveBytes(to - from + 1);
 }
 
 void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
@@ -141,7 +222,7 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   for (int c = 1; c <= kScreenColumns;) {
     const int width = unitWidth(wanted, row, c);
     if (changed(c, width)) {
-      if (runFirst != 0 && c - runLast - 1 > kLongestRewrittenGap) {
+      if (runFirst != 0 && c > runLast + 1 && !cheaperToRewrite(wanted, row, runLast + 1, c - 1)) {
         drawRun(wanted, row, runFirst, runLast, out);
         runFirst = 0;
       }
@@ -169,7 +250,7 @@ std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorCo
   shown_ = wanted;
   valid_ = true;
 
-  if (!cells.empty() && cursorShown_) {
+  if (cells.size() > kLargestFrameWithCursorShown && cursorShown_) {
     out += "\x1b[?25l";
     cursorShown_ = false;
   }

@@ -43,6 +43,7 @@ class Renderer {
   };
 
   void drawRow(const TermImage& wanted, int row, std::string& out);
+  bool cheaperToRewrite(const TermImage& wanted, int row, int from, int to) const;
   void drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
   void moveTo(int row, int column, std::string& out);
   void usePen(const TermCell& cell, std::string& out);

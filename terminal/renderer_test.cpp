@@ -117,7 +117,7 @@ struct RendererTest : ::testing::Test {
 TEST_F(RendererTest, FirstFrameClearsAndHidesTheCursor) {
   std::string first = draw();
   EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_EQ(first.substr(first.size() - 10), "\x1b[1H\x1b[?25h");
+  EXPECT_EQ(first.substr(first.size() - 9), "\x1b[H\x1b[?25h");
   EXPECT_EQ(draw(), "");
 }
 
@@ -125,36 +125,79 @@ TEST_F(RendererTest, SendsOnlyWhatChanged) {
   draw();
   struct Case {
     const char* name;
-    int column;
+    int row, column;
     std::string text;
     int secondColumn;
     std::string secondText;
     std::string expected;
   };
   const Case cases[] = {
-      {"one run", 10, "AB", 0, "", "\x1b[5;10H\x1b[37mAB"},
-      {"a short gap is sent again", 10, "A", 13, "B", "\x1b[5;10H\x1b[37mA  B"},
-      {"a long gap is jumped", 10, "A", 18, "B", "\x1b[5;10H\x1b[37mA\x1b[18GB"},
-      // The second cell is blanked first, the character placed, then the
-      // cursor placed again, whatever width the terminal gives it.
-      {"double-cell characters", 10, SJ("◎馬"), 0, "", "\x1b[5;10H\x1b[37m    \x1b[10G◎\x1b[12G馬"},
+      {"one run", 5, 10, "AB", 0, "", "\x1b[5;10H\x1b[37mAB"},
+      {"a short gap is sent again", 5, 10, "A", 13, "B", "\x1b[5;10H\x1b[37mA  B"},
+      {"a long gap is jumped", 5, 10, "A", 18, "B", "\x1b[5;10H\x1b[37mA\x1b[7CB"},
+      // Kanji are two cells wide in every terminal: sent as they are.
+      {"kanji", 5, 10, SJ("馬番"), 0, "", "\x1b[5;10H\x1b[37m馬番"},
+      // ◎ may be drawn one cell wide or two: both cells blanked, the mark
+      // placed, and the cursor placed again after it.
+      {"a mark and a kanji", 5, 10, SJ("◎馬"), 0, "", "\x1b[5;10H\x1b[37m  \b\b◎\x1b[12G馬"},
+      {"a mark at the right edge", 5, 79, SJ("◎"), 0, "", "\x1b[5;79H\x1b[37m  \x1b[79G◎\n\r"},
   };
   for (const Case& c : cases) {
     renderer = Renderer{};
     screen.clear();
     draw();
-    screen.placeCursor(5, c.column);
+    screen.placeCursor(c.row, c.column);
     screen.write(c.text);
     if (c.secondColumn) {
-      screen.placeCursor(5, c.secondColumn);
+      screen.placeCursor(c.row, c.secondColumn);
       screen.write(c.secondText);
     }
-    const std::string cursor = "\x1b[" + std::to_string(screen.cursorColumn()) + "G";
-    std::string got = draw();
-    std::string withCursor = "\x1b[?25l" + c.expected + cursor + "\x1b[?25h";
-    std::string cursorKnown = "\x1b[?25l" + c.expected + "\x1b[?25h";
-    EXPECT_TRUE(got == withCursor || got == cursorKnown) << c.name << ": " << got;
+    EXPECT_EQ(draw(), c.expected) << c.name;
   }
+}
+
+TEST_F(RendererTest, KanjiBetweenChangesAreSentAgainWhenCheaper) {
+  screen.placeCursor(5, 10);
+  screen.write(SJ("A馬B"));
+  draw();
+  screen.placeCursor(5, 10);
+  screen.write("C");
+  screen.placeCursor(5, 13);
+  screen.write("D");
+  screen.placeCursor(1, 1);
+  // Rewriting 馬 (3 bytes) costs as much as jumping it ("\x1b[2C").
+  EXPECT_EQ(draw(), "\x1b[4DC馬D\x1b[H");
+}
+
+TEST_F(RendererTest, MovesTheCursorTheShortestWay) {
+  draw();
+  struct Case {
+    int row, column;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {9, 20, "\x1b[9;20H"}, {9, 18, "\b\b"},    {9, 30, "\x1b[30G"}, {10, 30, "\n"},
+      {13, 1, "\n\n\n\r"},   {20, 1, "\x1b[7B"}, {20, 5, "\x1b[5G"},  {2, 5, "\x1b[2d"},
+      {1, 1, "\x1b[H"},      {1, 1, ""},         {1, 80, "\x1b[80G"}, {24, 80, "\x1b[23B"},
+  };
+  for (const Case& c : cases) {
+    screen.placeCursor(c.row, c.column);
+    EXPECT_EQ(draw(), c.expected) << c.row << ", " << c.column;
+  }
+}
+
+TEST_F(RendererTest, OnlyALargeFrameHidesTheCursor) {
+  draw();
+  screen.placeCursor(5, 1);
+  screen.write("small");
+  EXPECT_EQ(draw().find("\x1b[?25"), std::string::npos);
+  for (int r = 6; r <= 12; ++r) {
+    screen.placeCursor(r, 1);
+    screen.write(std::string(79, 'x'));
+  }
+  std::string large = draw();
+  EXPECT_EQ(large.rfind("\x1b[?25l", 0), 0u);
+  EXPECT_EQ(large.substr(large.size() - 6), "\x1b[?25h");
 }
 
 TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
@@ -165,7 +208,7 @@ TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
   screen.placeCursor(2, 10);
   screen.write("x");
   screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\x1b[?25l\x1b[2;9H\x1b[4m\x1b[58:5:3m\x1b[33m x\x1b[1H\x1b[?25h");
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:3m\x1b[33m x\x1b[H");
 }
 
 TEST_F(RendererTest, CursorMoveAloneAndBeepOnce) {

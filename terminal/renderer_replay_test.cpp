@@ -1,0 +1,199 @@
+// The renderer's bytes played on a model terminal that draws the ambiguous
+// characters (◎, ○, arrows, ...) one cell wide or two: after every frame the
+// model must show the wanted characters where they belong, and the cursor.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/sjis.h"
+#include "terminal/renderer.h"
+#include "terminal/term_image.h"
+
+namespace {
+
+char32_t decode(std::string_view utf8, std::size_t& length) {
+  const auto b = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
+  };
+  const char32_t lead = b(0);
+  length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (length == 1) return lead;
+  if (length == 2) return ((lead & 0x1F) << 6) | (b(1) & 0x3F);
+  if (length == 3) return ((lead & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+}
+
+// Cursor motion, erasing and text of an ECMA-48 terminal with auto-wrap
+// off; colours are not modelled. A wide character's right cell is empty.
+class ModelTerminal {
+ public:
+  explicit ModelTerminal(int ambiguousWidth) : ambiguousWidth_(ambiguousWidth) { clear(); }
+
+  void play(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const char ch = bytes[i];
+      if (ch == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end + 1;
+      } else if (ch == '\r') {
+        column_ = 1, ++i;
+      } else if (ch == '\n') {
+        row_ = std::min(row_ + 1, kRows), ++i;
+      } else if (ch == '\b') {
+        column_ = std::max(column_ - 1, 1), ++i;
+      } else if (ch == '\a') {
+        ++i;
+      } else {
+        std::size_t length = 1;
+        const char32_t u = decode(bytes.substr(i), length);
+        put(std::string(bytes.substr(i, length)), widthOf(u));
+        i += length;
+      }
+    }
+  }
+  const std::string& at(int row, int column) const { return cells_[index(row, column)]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+
+ private:
+  static constexpr int kRows = 24;
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
+  }
+  int widthOf(char32_t u) const {
+    if (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F) || u == 0x23B8 || u == 0x23B9) return 1;
+    if (u < 0x3000) return ambiguousWidth_;
+    return 2;
+  }
+  void clear() { cells_.assign(static_cast<std::size_t>(kRows * kScreenColumns), " "); }
+  // Overwriting half of a wide character blanks its other half.
+  void breakWide(int column) {
+    if (column < 1 || column > kScreenColumns) return;
+    if (at(row_, column).empty() && column > 1) cells_[index(row_, column - 1)] = " ";
+    if (column < kScreenColumns && at(row_, column + 1).empty())
+      cells_[index(row_, column + 1)] = " ";
+  }
+  void put(const std::string& text, int width) {
+    ASSERT_LE(column_ + width - 1, kScreenColumns) << "a wide character past the last column";
+    for (int k = column_; k < column_ + width; ++k) breakWide(k);
+    cells_[index(row_, column_)] = text;
+    if (width == 2) cells_[index(row_, column_ + 1)] = "";
+    column_ = std::min(column_ + width, kScreenColumns);
+  }
+  void control(std::string_view params, char final) {
+    if (!params.empty() && params[0] == '?') return;  // modes
+    std::vector<int> n{0};
+    for (char ch : params) {
+      if (ch == ';')
+        n.push_back(0);
+      else if (ch >= '0' && ch <= '9')
+        n.back() = n.back() * 10 + (ch - '0');
+    }
+    const int first = std::max(n[0], 1);
+    switch (final) {
+      case 'H':
+        row_ = first, column_ = n.size() > 1 ? std::max(n[1], 1) : 1;
+        break;
+      case 'G':
+        column_ = first;
+        break;
+      case 'd':
+        row_ = first;
+        break;
+      case 'A':
+        row_ = std::max(row_ - first, 1);
+        break;
+      case 'B':
+        row_ = std::min(row_ + first, kRows);
+        break;
+      case 'C':
+        column_ = std::min(column_ + first, kScreenColumns);
+        break;
+      case 'D':
+        column_ = std::max(column_ - first, 1);
+        break;
+      case 'J':
+        clear();
+        break;
+      case 'm':
+        break;
+      default:
+        ADD_FAILURE() << "unexpected control " << final;
+    }
+  }
+
+  int ambiguousWidth_;
+  std::vector<std::string> cells_;
+  int row_ = 1;
+  int column_ = 1;
+};
+
+void expectShows(const ModelTerminal& t, const TermImage& image, int ambiguousWidth,
+                 std::size_t frame) {
+  for (int r = 1; r <= image.rows; ++r)
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const TermCell& cell = image.at(r, c);
+      std::string expected(cell.character());
+      // The right half of a double-cell character: empty where the model
+      // drew it two cells wide, else the blank put there first; never
+      // anything left over from before.
+      if (cell.span == Span::Trail && t.at(r, c).empty()) expected = "";
+      if (cell.span == Span::Trail && !t.at(r, c).empty()) expected = " ";
+      ASSERT_EQ(t.at(r, c), expected) << "frame " << frame << ", row " << r << ", column " << c
+                                      << ", ambiguous width " << ambiguousWidth;
+    }
+}
+
+TEST(RendererReplay, EveryFrameShowsTheImageWhateverWidthAmbiguousCharactersHave) {
+  const std::vector<std::string> texts = {"A",
+                                          "**",
+                                          SJ("馬番"),
+                                          SJ("◎"),
+                                          SJ("○△"),
+                                          SJ("ｺｰｽ"),
+                                          "  ",
+                                          SJ("逃げ"),
+                                          SJ("5割上"),
+                                          SJ("◎馬"),
+                                          SJ("x◎y"),
+                                          SJ("↑→↓"),
+                                          SJ("本命 7 - 10  ｜"),
+                                          SJ("▲▲▲▲"),
+                                          std::string(30, ' ')};
+  TextScreen screen;
+  GraphicPlane plane;
+  plane.clear(9);
+  plane.drawBox(64, 32, 618, 336, 6);
+  for (int y = 32; y <= 336; y += 16) plane.drawLine(64, y, 618, y, 6);
+  for (int x = 96; x <= 618; x += 48) plane.drawLine(x, 32, x, 336, 6);
+  std::mt19937 random(1995);
+  for (int ambiguousWidth : {1, 2}) {
+    Renderer renderer;
+    ModelTerminal terminal(ambiguousWidth);
+    for (std::size_t frame = 0; frame < 400; ++frame) {
+      const int row = 1 + static_cast<int>(random() % 24);
+      const int column = 1 + static_cast<int>(random() % 80);
+      screen.placeCursor(row, column);
+      screen.setColour(static_cast<int>(random() % 8));
+      screen.write(texts[random() % texts.size()]);
+      if (frame % 7 == 0) {
+        // The editor's dark cell moves about the grid.
+        const int x = 97 + 48 * static_cast<int>(random() % 10);
+        const int y = 49 + 16 * static_cast<int>(random() % 18);
+        plane.fillRegion(x, y, frame % 2 ? 0 : 9, 6);
+      }
+      const TermImage image = composeImage(screen, plane, ImageOptions{24, false});
+      terminal.play(renderer.frame(image, screen.cursorRow(), screen.cursorColumn()));
+      expectShows(terminal, image, ambiguousWidth, frame);
+      ASSERT_EQ(terminal.row(), std::clamp(screen.cursorRow(), 1, 24)) << "frame " << frame;
+      ASSERT_EQ(terminal.column(), screen.cursorColumn()) << "frame " << frame;
+    }
+  }
+}
+
+}  // namespace
