@@ -88,6 +88,7 @@ void TerminalFrontend::checkSize() {
   tooSmall_ = columns_ < kNeededColumns || rows_ < kNeededRows;
   renderer_.invalidate();
   imageStale_ = true;
+  drawnStale_ = true;
   if (!tooSmall_) return;
   std::string notice = "triven needs a terminal of " + std::to_string(kNeededColumns) + "x" +
                        std::to_string(kNeededRows) + " or larger; this one is " +
@@ -132,10 +133,25 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     planeVersion_ = plane.version();
     imageStale_ = false;
   }
-  std::string bytes =
-      renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), beepPending_);
+  // A burst of refused keys (a long paste) rings the bell once, not once a
+  // key: beeps within kBellInterval of the last bell merge into it.
+  const KeyDecoder::Millis now = nowMillis();
+  const bool bell = beepPending_ && now - lastBell_ >= kBellInterval;
+  if (bell) lastBell_ = now;
   beepPending_ = false;
-  write(bytes);
+  // Nothing new to show: no frame to compute, only the bell.
+  if (drawnVersion_ == screenVersion_ && drawnPlaneVersion_ == planeVersion_ &&
+      drawnCursorRow_ == screen.cursorRow() && drawnCursorColumn_ == screen.cursorColumn() &&
+      !drawnStale_) {
+    if (bell) write("\a");
+    return;
+  }
+  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell));
+  drawnVersion_ = screenVersion_;
+  drawnPlaneVersion_ = planeVersion_;
+  drawnCursorRow_ = screen.cursorRow();
+  drawnCursorColumn_ = screen.cursorColumn();
+  drawnStale_ = false;
 }
 
 void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {

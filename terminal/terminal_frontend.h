@@ -85,4 +85,14 @@ class TerminalFrontend : public Frontend {
   std::uint64_t screenVersion_ = 0;
   std::uint64_t planeVersion_ = 0;
   bool imageStale_ = true;
+
+  // What the last frame sent showed, so that an unchanged one costs nothing.
+  std::uint64_t drawnVersion_ = 0;
+  std::uint64_t drawnPlaneVersion_ = 0;
+  int drawnCursorRow_ = 0;
+  int drawnCursorColumn_ = 0;
+  bool drawnStale_ = true;
+  // The shortest time between two bells.
+  static constexpr KeyDecoder::Millis kBellInterval = 100;
+  KeyDecoder::Millis lastBell_ = -kBellInterval;
 };

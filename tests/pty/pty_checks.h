@@ -1,0 +1,35 @@
+// Checks shared by the pty tests of hostile input, killed runs and failing
+// files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "pty_session.h"
+
+// The first thing in the program's output that a terminal would not take as
+// drawing: a control byte other than CR, LF, BS and BEL, an escape other than a
+// CSI sequence, a byte that is not UTF-8, or a C1 control. Empty when clean.
+std::string unsafeOutput(const std::string& output);
+
+// A fresh directory for one run, removed with everything in it.
+struct ScratchDirectory {
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  std::filesystem::path path;
+};
+
+// Today's log name, yymmddRZ.TXT, as the program builds it.
+std::string todaysLogName();
+
+std::string readFile(const std::filesystem::path& p);
+
+// Bytes typed in pieces while the output is read, so that neither side of
+// the terminal blocks for long: for pastes far larger than its buffers.
+void typeInPieces(PtySession& s, const std::string& bytes, std::size_t piece = 1024);
+
+// True when the terminal modes are those found before the run and the
+// output ends with the sequences that hand the terminal back.
+bool handedBack(const PtySession& s, const termios& before);
