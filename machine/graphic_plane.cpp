@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+constexpr int kSeenWordsPerRow = kPlaneWidth / 64;
+constexpr std::size_t kSeenWords = kSeenWordsPerRow * kPlaneHeight;
+static_assert(kPlaneWidth % 64 == 0, "a row of pixels fills whole words of bits");
+}  // namespace
+
 GraphicPlane::GraphicPlane() : pixels_(kPlaneWidth * kPlaneHeight, 0) {}
 
 void GraphicPlane::clear(int colour) {
@@ -52,40 +58,72 @@ void GraphicPlane::fillRegion(int x, int y, int paint, std::optional<int> border
   if (!onPlane(x, y) || pixels_[index(x, y)] == b) return;
   // When the border is the paint colour, a painted pixel is a border pixel,
   // so nothing is visited twice. Otherwise painted pixels stay passable and
-  // a separate mark keeps the fill from walking them again.
-  const bool track = (b != p);
-  if (track) seen_.assign(pixels_.size(), 0);
-  auto passable = [&](int px, int py) {
-    int i = index(px, py);
-    return pixels_[i] != b && (!track || !seen_[i]);
-  };
-  auto mark = [&](int px, int py) {
-    int i = index(px, py);
-    pixels_[i] = p;
-    if (track) seen_[i] = 1;
-  };
-
-  stack_.clear();
-  stack_.push_back({x, y});
-  while (!stack_.empty()) {
-    Span s = stack_.back();
-    stack_.pop_back();
-    if (!passable(s.x, s.y)) continue;
-    int left = s.x;
-    while (left > 0 && passable(left - 1, s.y)) --left;
-    int right = s.x;
-    while (right < kPlaneWidth - 1 && passable(right + 1, s.y)) ++right;
-    for (int px = left; px <= right; ++px) mark(px, s.y);
-    // One seed for each run of passable pixels in the rows above and below.
-    for (int ny : {s.y - 1, s.y + 1}) {
-      if (ny < 0 || ny >= kPlaneHeight) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        bool open = passable(px, ny);
-        if (open && !inRun) stack_.push_back({px, ny});
-        inRun = open;
-      }
-    }
+  // a bit per pixel keeps the fill from walking them again; the bits are
+  // all clear between fills, so only the rows a fill touched are cleared.
+  if (b == p) {
+    scanFill<false>(x, y, p, b);
+  } else {
+    if (seen_.empty()) seen_.assign(kSeenWords, 0);
+    scanFill<true>(x, y, p, b);
   }
   ++version_;
+}
+
+template <bool Track>
+void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
+  std::uint8_t* const pixels = pixels_.data();
+  std::uint64_t* const seen = seen_.data();
+  auto inside = [&](int i) {
+    if constexpr (Track) return pixels[i] != b && !((seen[i >> 6] >> (i & 63)) & 1);
+    return pixels[i] != b;
+  };
+  auto set = [&](int i) {
+    pixels[i] = p;
+    if constexpr (Track) seen[i >> 6] |= std::uint64_t{1} << (i & 63);
+  };
+
+  // Scan-line fill: each entry is a run of row y, already filled, whose
+  // neighbours on row y + dy are still to be looked at. Only the parts of a new
+  // run that stick out past its parent are looked at again on the parent's
+  // row, so each pixel is tested a small, fixed number of times.
+  stack_.clear();
+  int topRow = y;
+  int bottomRow = y;
+  auto push = [&](int row, int left, int right, int dy) {
+    if (row + dy >= 0 && row + dy < kPlaneHeight) stack_.push_back({row, left, right, dy});
+  };
+  push(y, x, x, 1);
+  push(y + 1, x, x, -1);
+  while (!stack_.empty()) {
+    const Span s = stack_.back();
+    stack_.pop_back();
+    const int row = s.y + s.dy;
+    const int base = row * kPlaneWidth;
+    topRow = std::min(topRow, row);
+    bottomRow = std::max(bottomRow, row);
+    int px = s.left;
+    while (px >= 0 && inside(base + px)) set(base + px--);
+    // Whether the run's first pixel was inside: if not, look for the next
+    // pixel of the run that is before filling to the right.
+    bool filling = px < s.left;
+    int left = px + 1;
+    if (filling) {
+      if (left < s.left) push(row, left, s.left - 1, -s.dy);
+      px = s.left + 1;
+    }
+    do {
+      if (filling) {
+        while (px < kPlaneWidth && inside(base + px)) set(base + px++);
+        push(row, left, px - 1, s.dy);
+        if (px > s.right + 1) push(row, s.right + 1, px - 1, -s.dy);
+      }
+      filling = true;
+      for (++px; px <= s.right && !inside(base + px); ++px) {
+      }
+      left = px;
+    } while (px <= s.right);
+  }
+  if constexpr (Track)
+    std::fill(seen_.begin() + topRow * kSeenWordsPerRow,
+              seen_.begin() + (bottomRow + 1) * kSeenWordsPerRow, 0);
 }

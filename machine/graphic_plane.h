@@ -29,15 +29,25 @@ class GraphicPlane {
   std::uint64_t version() const { return version_; }
 
  private:
+  // The fill proper; Track: painted pixels are marked in seen_.
+  template <bool Track>
+  void scanFill(int x, int y, std::uint8_t paint, std::uint8_t border);
   static int index(int x, int y) { return y * kPlaneWidth + x; }
-  static bool onPlane(int x, int y) { return x >= 0 && x < kPlaneWidth && y >= 0 && y < kPlaneHeight; }
+  static bool onPlane(int x, int y) {
+    return x >= 0 && x < kPlaneWidth && y >= 0 && y < kPlaneHeight;
+  }
 
   std::vector<std::uint8_t> pixels_;
-  // Scratch for fills whose border differs from the paint: pixels already seen.
-  std::vector<std::uint8_t> seen_;
+  // Scratch for fills whose border differs from the paint: one bit for
+  // each pixel already filled.
+  std::vector<std::uint64_t> seen_;
+  // A filled run of pixels left to right on row y; its neighbours on row
+  // y + dy are yet to be looked at.
   struct Span {
-    int x;
     int y;
+    int left;
+    int right;
+    int dy;
   };
   std::vector<Span> stack_;
   std::uint64_t version_ = 0;
