@@ -28,8 +28,12 @@ std::size_t gEmergencyLength = 0;
 
 constexpr int kFlagSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+// A write past the file size limit fails with EFBIG instead of killing the
+// process, so that the log's error is reported and the terminal handed back.
+constexpr int kIgnoredSignals[] = {SIGXFSZ};
 struct sigaction gPrevious[sizeof kFlagSignals / sizeof kFlagSignals[0] +
-                           sizeof kCrashSignals / sizeof kCrashSignals[0]];
+                           sizeof kCrashSignals / sizeof kCrashSignals[0] +
+                           sizeof kIgnoredSignals / sizeof kIgnoredSignals[0]];
 bool gInstalled = false;
 
 void onFlagSignal(int sig) {
@@ -100,6 +104,9 @@ int install() {
   action.sa_handler = onCrashSignal;
   action.sa_flags = SA_RESETHAND;
   for (int sig : kCrashSignals) sigaction(sig, &action, &gPrevious[slot++]);
+  action.sa_handler = SIG_IGN;
+  action.sa_flags = 0;
+  for (int sig : kIgnoredSignals) sigaction(sig, &action, &gPrevious[slot++]);
   gInstalled = true;
   return gWakeRead;
 }
@@ -109,6 +116,7 @@ void uninstall() {
   std::size_t slot = 0;
   for (int sig : kFlagSignals) sigaction(sig, &gPrevious[slot++], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &gPrevious[slot++], nullptr);
+  for (int sig : kIgnoredSignals) sigaction(sig, &gPrevious[slot++], nullptr);
   gInstalled = false;
 }
 
