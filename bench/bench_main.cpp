@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
 
   // The race, headless.
   std::vector<Frame> frames;
-  const RaceRun check = playBenchmarkRace(&frames);
+  Picture atEnd;
+  const RaceRun check = playBenchmarkRace(&frames, &atEnd);
   if (check.outcome != RunOutcome::Finished || check.scriptEnded || check.keysLeft != 0) {
     std::printf("the benchmark race did not run to its end (%zu keys left)\n", check.keysLeft);
     return 1;
@@ -125,14 +126,12 @@ int main(int argc, char** argv) {
               }) / 1e3);
 
   // The terminal: composing each frame, and the bytes sent for all of them.
-  GraphicPlane racePlane;
-  TextScreen raceScreen;
-  std::printf("%-44s %10.1f us\n", "compose one frame's image (median)",
+  std::printf("%-44s %10.1f us\n", "compose the final screen's image (median)",
               medianNs(fillRepeats, [&] {
-                TermImage image = composeImage(raceScreen, racePlane, ImageOptions{25, false});
+                TermImage image = composeImage(atEnd.screen, atEnd.plane, ImageOptions{25, false});
                 (void)image;
               }) / 1e3);
-  std::printf("%-44s %10.1f us\n", "render the race's frames (median, all)",
+  std::printf("%-44s %10.1f us\n", "render all the race's frames (median)",
               medianNs(smoke ? 1 : 21, [&] { rendererBytes(frames); }) / 1e3);
   const std::size_t bound = changedCellBytes(frames);
   const std::size_t ours = rendererBytes(frames);
@@ -153,14 +152,17 @@ int main(int argc, char** argv) {
   // The real program in a pseudo-terminal.
   if (auto session = probeSession(TRIVEN_BINARY, scratch.path.string(), kTerm, waitSeconds)) {
     std::printf("\nthe program in a pseudo-terminal (%s):\n", TRIVEN_BINARY);
-    std::printf("%-44s %10.3f ms over %.1f s\n", "processor time, key wait", session->keyWaitCpuMs,
-                session->waitSeconds);
-    std::printf("%-44s %10.3f ms over %.1f s\n", "processor time, correction editor wait",
-                session->editorWaitCpuMs, session->waitSeconds);
+    std::printf("%-44s %10.3f ms over %.1f s, %ld wake-ups\n", "processor time, key wait",
+                session->keyWaitCpuMs, session->waitSeconds, session->keyWaitWakeUps);
+    std::printf("%-44s %10.3f ms over %.1f s, %ld wake-ups\n",
+                "processor time, correction editor wait", session->editorWaitCpuMs,
+                session->waitSeconds, session->editorWaitWakeUps);
+    std::printf("%-44s %10.1f ms\n", "processor time, the race to its closing question",
+                session->raceCpuMs);
     std::printf("%-44s %10ld kB\n", "peak resident memory (VmHWM)", session->peakResidentKb);
-    if (!session->reachedEditor || !session->reachedClosing || session->exitStatus != 0) {
-      std::printf("the race in the pseudo-terminal went astray (editor %d, closing %d, exit %d)\n",
-                  session->reachedEditor, session->reachedClosing, session->exitStatus);
+    if (!session->reachedEditor || session->exitStatus != 0) {
+      std::printf("the race in the pseudo-terminal went astray (editor %s, exit status %d)\n",
+                  session->reachedEditor ? "shown" : "not shown", session->exitStatus);
       ++failures;
     }
   } else {

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "machine/machine.h"
 
-RaceRun playBenchmarkRace(std::vector<Frame>* frames, int rows) {
+RaceRun playBenchmarkRace(std::vector<Frame>* frames, Picture* last, int rows) {
   ScriptedFrontend frontend;
   scriptBenchmarkRace(frontend);
   if (frames != nullptr) {
@@ -22,5 +22,11 @@ RaceRun playBenchmarkRace(std::vector<Frame>* frames, int rows) {
     run.scriptEnded = true;
   }
   run.keysLeft = frontend.keysLeft();
+  // The program's last words show too, as on a terminal.
+  if (frames != nullptr)
+    frames->push_back(
+        Frame{composeImage(machine.screen(), machine.plane(), ImageOptions{rows, false}),
+              machine.screen().cursorRow(), machine.screen().cursorColumn()});
+  if (last != nullptr) *last = Picture{machine.screen(), machine.plane()};
   return run;
 }

@@ -20,6 +20,15 @@ struct Frame {
   int cursorColumn = 1;
 };
 
+// Both planes as the program left them.
+struct Picture {
+  TextScreen screen;
+  GraphicPlane plane;
+};
+
 // Plays the benchmark race once in the current directory (its log goes
-// there). With `frames`, every key wait adds the composed picture.
-RaceRun playBenchmarkRace(std::vector<Frame>* frames = nullptr, int rows = 25);
+// there). With `frames`, every key wait adds the composed picture, and the
+// end of the race (after its last key) adds one more; with `last`, the
+// planes are kept as the race ends.
+RaceRun playBenchmarkRace(std::vector<Frame>* frames = nullptr, Picture* last = nullptr,
+                          int rows = 25);

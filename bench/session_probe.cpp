@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/race_script.h"
@@ -119,27 +121,37 @@ class Child {
     }
     return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
-  long peakResidentKb() const {
+  // A number from /proc/<pid>/status, -1 when it is not there.
+  long statusField(const std::string& name) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+      if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
     return -1;
   }
-  // Processor time used while nothing is typed, over `seconds`.
-  double idleCpuMs(double seconds) {
+  long wakeUps() const {
+    return statusField("voluntary_ctxt_switches") + statusField("nonvoluntary_ctxt_switches");
+  }
+  // Processor time used while nothing is typed, over `seconds`, and how
+  // often the program ran meanwhile.
+  std::pair<double, long> idleCost(double seconds) {
     settle(200);
     const double before = cpuMs();
+    const long wakeUpsBefore = wakeUps();
     drainFor(seconds);
-    return cpuMs() - before;
+    return {cpuMs() - before, wakeUps() - wakeUpsBefore};
   }
+  // The exit status, or -1 when the program has not ended within 5 s.
   int waitExit() {
-    for (int i = 0; i < 500; ++i) {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end) {
       int status = 0;
-      settle(10);
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         reaped_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
+      // Once the program has closed the terminal, reading returns at once.
+      settle(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return -1;
   }
@@ -162,21 +174,21 @@ std::optional<SessionFigures> probeSession(const std::string& binary, const std:
   // The display question waits for its key.
   child.settle(200);
   child.sawText("");
-  figures.keyWaitCpuMs = child.idleCpuMs(waitSeconds);
+  std::tie(figures.keyWaitCpuMs, figures.keyWaitWakeUps) = child.idleCost(waitSeconds);
 
   TypedKeys upToEditor;
   scriptRaceUpToEditor(upToEditor);
   child.sendAll(upToEditor);
   child.settle(200);
   figures.reachedEditor = child.sawText("[ESC]");
-  figures.editorWaitCpuMs = child.idleCpuMs(waitSeconds);
+  std::tie(figures.editorWaitCpuMs, figures.editorWaitWakeUps) = child.idleCost(waitSeconds);
 
   TypedKeys correction;
   scriptRaceCorrection(correction);
   child.sendAll(correction);
   child.settle(200);
-  figures.reachedClosing = child.sawText("予想");
-  figures.peakResidentKb = child.peakResidentKb();
+  figures.peakResidentKb = child.statusField("VmHWM");
+  figures.raceCpuMs = child.cpuMs();
 
   TypedKeys end;
   scriptRaceEnd(end);

@@ -8,11 +8,13 @@
 struct SessionFigures {
   double waitSeconds = 0;      // how long each wait was watched
   double keyWaitCpuMs = 0;     // processor time during a plain key wait
+  long keyWaitWakeUps = 0;     // times the program was scheduled meanwhile
   double editorWaitCpuMs = 0;  // processor time while the correction editor waits
+  long editorWaitWakeUps = 0;
+  double raceCpuMs = 0;        // processor time of the whole race, start to closing question
   long peakResidentKb = 0;     // VmHWM at the closing question
-  int exitStatus = -1;
-  bool reachedEditor = false;   // the editor's title was shown
-  bool reachedClosing = false;  // the closing question was shown
+  int exitStatus = -1;         // 0 only when the closing question took the last key
+  bool reachedEditor = false;  // the editor's title was shown
 };
 
 // Plays the race in a pseudo-terminal of 80×25 with TERM=`term`, in the

@@ -14,6 +14,8 @@ class GraphicPlane {
 
   void clear(int colour = 0);
   int pixel(int x, int y) const { return pixels_[index(x, y)]; }
+  // The 640 pixels of row y (0 to 399), left to right.
+  const std::uint8_t* row(int y) const { return pixels_.data() + index(0, y); }
   void setPixel(int x, int y, int colour);
 
   // A straight line, both end pixels included; pixels off the plane are skipped.

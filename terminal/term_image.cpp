@@ -1,6 +1,7 @@
 #include "terminal/term_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -17,14 +18,39 @@ constexpr int kVerticalLineMin = kCellHeight / 2;
 
 int colourAt(const GraphicPlane& plane, int x, int y) { return plane.pixel(x, y) & 0x0F; }
 
+// The colour of every pixel of the cell, when they all have one (most cells:
+// those without a line or a boundary); -1 otherwise. A pixel row of a cell
+// is 8 bytes, compared as one word.
+int uniformColour(const GraphicPlane& plane, int row, int column) {
+  const int x0 = (column - 1) * kCellWidth;
+  const int y0 = (row - 1) * kCellHeight;
+  std::uint64_t first = 0;
+  std::memcpy(&first, plane.row(y0) + x0, sizeof first);
+  for (int y = y0 + 1; y < y0 + kCellHeight; ++y) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, plane.row(y) + x0, sizeof word);
+    if (word != first) return -1;
+  }
+  const std::uint64_t splat = (first & 0xFF) * 0x0101010101010101ULL;
+  return first == splat ? static_cast<int>(first & 0x0F) : -1;
+}
+
 // The colour covering most of the cell's pixels (the lower number on a tie).
 int dominantColour(const GraphicPlane& plane, int row, int column) {
   std::array<int, 16> counts{};
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
-  for (int y = y0; y < y0 + kCellHeight; ++y)
-    for (int x = x0; x < x0 + kCellWidth; ++x)
-      ++counts[static_cast<std::size_t>(colourAt(plane, x, y))];
+  for (int y = y0; y < y0 + kCellHeight; ++y) {
+    // Most pixel rows of a cell have one colour: counted as a whole.
+    const std::uint8_t* pixels = plane.row(y) + x0;
+    std::uint64_t word = 0;
+    std::memcpy(&word, pixels, sizeof word);
+    if (word == (word & 0xFF) * 0x0101010101010101ULL) {
+      counts[pixels[0] & 0x0F] += kCellWidth;
+      continue;
+    }
+    for (int x = 0; x < kCellWidth; ++x) ++counts[pixels[x] & 0x0F];
+  }
   return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
@@ -110,9 +136,14 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
   image.cells.assign(static_cast<std::size_t>(rows * kScreenColumns), TermCell{});
 
   std::vector<int> background(static_cast<std::size_t>(kScreenRows * kScreenColumns));
+  std::vector<bool> uniform(background.size());
   auto bg = [&](int r, int c) -> int& { return background[TermImage::index(r, c)]; };
   for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c) bg(r, c) = dominantColour(plane, r, c);
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const int colour = uniformColour(plane, r, c);
+      uniform[TermImage::index(r, c)] = colour >= 0;
+      bg(r, c) = colour >= 0 ? colour : dominantColour(plane, r, c);
+    }
 
   std::array<int, 16> backgroundCounts{};
   for (int r = 1; r <= rows; ++r)
@@ -148,11 +179,14 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
       // cell's own bottom pixel row, underlines the cell.
       int line = kNoLine;
       if (r < kScreenRows) line = horizontalLineAt(plane, c, r * kCellHeight, bg(r + 1, c));
-      if (line == kNoLine) line = horizontalLineAt(plane, c, r * kCellHeight - 1, bg(r, c));
+      // A cell of one colour has no line of its own.
+      const bool plain = uniform[TermImage::index(r, c)];
+      if (line == kNoLine && !plain)
+        line = horizontalLineAt(plane, c, r * kCellHeight - 1, bg(r, c));
       cell.underline = static_cast<std::int8_t>(line);
       if (cell.isPlainBlank() && line != kNoLine) cell.foreground = static_cast<std::int8_t>(line);
 
-      verticals[TermImage::index(r, c)] = verticalLineIn(plane, r, c, bg(r, c));
+      if (!plain) verticals[TermImage::index(r, c)] = verticalLineIn(plane, r, c, bg(r, c));
     }
   }
 
