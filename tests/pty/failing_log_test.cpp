@@ -81,7 +81,7 @@ TEST(FailingLog, OneMessageTheTerminalBackAFailureStatusAndNothingLost) {
     const std::string name = todaysLogName();
     const std::string before = f.prepare(dir.path / name);
     auto s = startLimited(dir.path, f.fileSizeLimit);
-    const termios modes = s->modes();
+    const termios modes = freshPtyModes();
     ASSERT_TRUE(s->waitForText(9, "液晶で表示しますか？(Y/N)"));
     s->type("ny");
     if (!f.keys.empty()) {
@@ -94,7 +94,7 @@ TEST(FailingLog, OneMessageTheTerminalBackAFailureStatusAndNothingLost) {
     }
     EXPECT_EQ(s->waitExit(8000), 1);
     EXPECT_EQ(s->errorOutput(), "triven: " + name + ": " + f.systemError + "\n");
-    EXPECT_TRUE(handedBack(*s, modes));
+    EXPECT_EQ(handBackProblem(*s, modes), "");
     // The screen keeps what it showed: the file's name, or the race header
     // that the failed race line repeats.
     if (f.keys.empty())

@@ -84,7 +84,7 @@ TEST(HostileInput, NothingCrashesHangsLeaksOrSpillsAtAnyPrompt) {
       SCOPED_TRACE(std::string(prompt.name) + ", " + payload.name);
       ScratchDirectory dir;
       PtySession s(PtyOptions{24, 80, {}, {}, dir.path.string()});
-      const termios before = s.modes();
+      const termios before = freshPtyModes();
       ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
       for (char k : prompt.reach) {
         s.type(std::string(1, k));
@@ -112,7 +112,7 @@ TEST(HostileInput, NothingCrashesHangsLeaksOrSpillsAtAnyPrompt) {
       s.type("\x03");
       const int status = s.waitExit();
       EXPECT_TRUE(status == 130 || status == 0) << status;
-      EXPECT_TRUE(handedBack(s, before));
+      EXPECT_EQ(handBackProblem(s, before), "");
       EXPECT_EQ(unsafeOutput(s.output()), "");
     }
   }
@@ -121,7 +121,7 @@ TEST(HostileInput, NothingCrashesHangsLeaksOrSpillsAtAnyPrompt) {
 TEST(HostileInput, AMegabytePasteIntoALineIsBoundedAndQuick) {
   ScratchDirectory dir;
   PtySession s(PtyOptions{24, 80, {}, {}, dir.path.string()});
-  const termios before = s.modes();
+  const termios before = freshPtyModes();
   ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
   s.type("nnnn");
   const std::string prompt = "出走頭数を入力して下さい(5〜18)? ";
@@ -157,7 +157,7 @@ TEST(HostileInput, AMegabytePasteIntoALineIsBoundedAndQuick) {
   EXPECT_TRUE(s.waitForText(19, "1 〜 0", 8000));
   s.type("\x03");
   EXPECT_EQ(s.waitExit(), 130);
-  EXPECT_TRUE(handedBack(s, before));
+  EXPECT_EQ(handBackProblem(s, before), "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "pty_checks.h"
 
+#include <pty.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <fstream>
@@ -73,9 +75,23 @@ void typeInPieces(PtySession& s, const std::string& bytes, std::size_t piece) {
   }
 }
 
-bool handedBack(const PtySession& s, const termios& before) {
+termios freshPtyModes() {
+  int master = -1, slave = -1;
+  termios modes{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &modes);
+    close(master);
+    close(slave);
+  }
+  return modes;
+}
+
+std::string handBackProblem(const PtySession& s, const termios& before) {
   const std::string& out = s.output();
-  return sameModes(s.modes(), before) && out.rfind("\x1b[?7h") != std::string::npos &&
-         out.rfind("\x1b[?25h") != std::string::npos &&
-         out.rfind("\x1b[?25h") > out.rfind("\x1b[?25l");
+  if (!sameModes(s.modes(), before)) return "terminal modes not restored";
+  if (out.rfind("\x1b[?7h") == std::string::npos) return "auto-wrap not switched on again";
+  if (out.rfind("\x1b[?25h") == std::string::npos ||
+      out.rfind("\x1b[?25h") < out.rfind("\x1b[?25l"))
+    return "cursor left hidden";
+  return {};
 }

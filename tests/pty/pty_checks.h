@@ -30,6 +30,12 @@ std::string readFile(const std::filesystem::path& p);
 // the terminal blocks for long: for pastes far larger than its buffers.
 void typeInPieces(PtySession& s, const std::string& bytes, std::size_t piece = 1024);
 
-// True when the terminal modes are those found before the run and the
-// output ends with the sequences that hand the terminal back.
-bool handedBack(const PtySession& s, const termios& before);
+// The modes a new pseudo-terminal starts with: those the program finds and
+// must hand back. (Read from the session itself they may already be the
+// program's own, if it was quicker.)
+termios freshPtyModes();
+
+// What is wrong with the terminal as the run left it: modes other than
+// those found before it, or output that does not end by handing it back.
+// Empty when handed back.
+std::string handBackProblem(const PtySession& s, const termios& before);
