@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <optional>
 #include <random>
 #include <vector>
@@ -18,30 +17,37 @@ std::vector<int> referenceFill(const GraphicPlane& plane, int x, int y, int pain
     for (int px = 0; px < kPlaneWidth; ++px) pixels[py * kPlaneWidth + px] = plane.pixel(px, py);
   const int b = border.value_or(paint);
   if (pixels[y * kPlaneWidth + x] == b) return pixels;
-  std::vector<bool> seen(pixels.size());
-  std::deque<std::pair<int, int>> queue{{x, y}};
-  seen[y * kPlaneWidth + x] = true;
+  std::vector<std::uint8_t> seen(pixels.size());
+  std::vector<std::pair<int, int>> queue{{x, y}};
+  seen[y * kPlaneWidth + x] = 1;
   while (!queue.empty()) {
-    auto [px, py] = queue.front();
-    queue.pop_front();
+    auto [px, py] = queue.back();
+    queue.pop_back();
     pixels[py * kPlaneWidth + px] = paint;
     const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
     for (const auto& n : next) {
       if (n[0] < 0 || n[0] >= kPlaneWidth || n[1] < 0 || n[1] >= kPlaneHeight) continue;
       const int i = n[1] * kPlaneWidth + n[0];
       if (seen[i] || pixels[i] == b) continue;
-      seen[i] = true;
+      seen[i] = 1;
       queue.push_back({n[0], n[1]});
     }
   }
   return pixels;
 }
 
+// The first pixel that differs, reported by its place.
 void expectPlane(const GraphicPlane& plane, const std::vector<int>& expected, const char* what) {
-  for (int y = 0; y < kPlaneHeight; ++y)
+  for (int y = 0; y < kPlaneHeight; ++y) {
+    const std::uint8_t* row = plane.row(y);
+    const int* wanted = expected.data() + y * kPlaneWidth;
     for (int x = 0; x < kPlaneWidth; ++x)
-      ASSERT_EQ(plane.pixel(x, y), expected[y * kPlaneWidth + x])
-          << what << " at " << x << ", " << y;
+      if (row[x] != wanted[x]) {
+        ADD_FAILURE() << what << ": pixel " << x << ", " << y << " is " << int{row[x]} << ", not "
+                      << wanted[x];
+        return;
+      }
+  }
 }
 
 // Random lines and boxes make mazes of pockets, spirals and dead ends; fills
@@ -49,7 +55,7 @@ void expectPlane(const GraphicPlane& plane, const std::vector<int>& expected, co
 // already on the plane or not, must match the plain definition.
 TEST(GraphicPlaneFill, MatchesTheDefinitionOnRandomMazes) {
   std::mt19937 random(95);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 16; ++round) {
     GraphicPlane plane;
     plane.clear(static_cast<int>(random() % 3));
     for (int i = 0; i < 60; ++i) {

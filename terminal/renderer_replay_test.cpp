@@ -133,8 +133,8 @@ class ModelTerminal {
   int column_ = 1;
 };
 
-void expectShows(const ModelTerminal& t, const TermImage& image, int ambiguousWidth,
-                 std::size_t frame) {
+// Whether the model shows the image; the first cell that differs is reported.
+bool shows(const ModelTerminal& t, const TermImage& image, int ambiguousWidth, std::size_t frame) {
   for (int r = 1; r <= image.rows; ++r)
     for (int c = 1; c <= kScreenColumns; ++c) {
       const TermCell& cell = image.at(r, c);
@@ -144,9 +144,14 @@ void expectShows(const ModelTerminal& t, const TermImage& image, int ambiguousWi
       // anything left over from before.
       if (cell.span == Span::Trail && t.at(r, c).empty()) expected = "";
       if (cell.span == Span::Trail && !t.at(r, c).empty()) expected = " ";
-      ASSERT_EQ(t.at(r, c), expected) << "frame " << frame << ", row " << r << ", column " << c
-                                      << ", ambiguous width " << ambiguousWidth;
+      if (t.at(r, c) != expected) {
+        ADD_FAILURE() << "frame " << frame << ", row " << r << ", column " << c
+                      << ", ambiguous width " << ambiguousWidth << ": \"" << t.at(r, c)
+                      << "\", not \"" << expected << "\"";
+        return false;
+      }
     }
+  return true;
 }
 
 TEST(RendererReplay, EveryFrameShowsTheImageWhateverWidthAmbiguousCharactersHave) {
@@ -189,7 +194,7 @@ TEST(RendererReplay, EveryFrameShowsTheImageWhateverWidthAmbiguousCharactersHave
       }
       const TermImage image = composeImage(screen, plane, ImageOptions{24, false});
       terminal.play(renderer.frame(image, screen.cursorRow(), screen.cursorColumn()));
-      expectShows(terminal, image, ambiguousWidth, frame);
+      ASSERT_TRUE(shows(terminal, image, ambiguousWidth, frame));
       ASSERT_EQ(terminal.row(), std::clamp(screen.cursorRow(), 1, 24)) << "frame " << frame;
       ASSERT_EQ(terminal.column(), screen.cursorColumn()) << "frame " << frame;
     }
