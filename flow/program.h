@@ -26,7 +26,7 @@ struct Program {
   // Horse numbers placed 1 to 7 (index 0 unused).
   std::array<float, 8> rankedHorse{};
   LogFile logFile;
-  LogPrinter log{logFile};
+  LogPrinter log{logFile, console.machine()};
 
   bool logging() const { return race.logEnabled == 1.0f && logFile.isOpen(); }
 };

@@ -23,6 +23,11 @@ class Frontend {
   // taking it), so that a polling loop costs no processor time.
   virtual void awaitKey(const TextScreen& screen, const GraphicPlane& plane) = 0;
 
+  // Shows the screen and plane as they are now, without waiting: called before
+  // the log records a line, so that the log never holds what the screen has
+  // not yet shown.
+  virtual void show(const TextScreen& /*screen*/, const GraphicPlane& /*plane*/) {}
+
   // Sounds the beeper once.
   virtual void beep() = 0;
 

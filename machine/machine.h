@@ -41,6 +41,9 @@ class Machine {
   // A character without a Shift-JIS form, or one past the longest line, beeps.
   std::string editLine();
 
+  // Brings the front-end's display up to date now.
+  void present() { frontend_.show(screen_, plane_); }
+
   void beep() { frontend_.beep(); }
   DateTime now() { return frontend_.now(); }
 

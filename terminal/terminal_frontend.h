@@ -37,7 +37,7 @@ class TerminalFrontend : public Frontend {
   // (with errno set) when the terminal's modes cannot be read or set.
   bool start();
   // Draws the screen and plane as they are (the final frame before exit).
-  void show(const TextScreen& screen, const GraphicPlane& plane);
+  void show(const TextScreen& screen, const GraphicPlane& plane) override;
   // Hands the terminal back as it was found; does nothing the second time.
   void restore();
   bool hungUp() const { return hungUp_; }
