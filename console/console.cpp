@@ -55,8 +55,11 @@ std::string Console::readCheckedLine(std::string_view prompt, Accept accept) {
   }
 }
 
-std::string Console::readLine(std::string_view prompt) { return readCheckedLine(prompt, isAcceptableText); }
+std::string Console::readLine(std::string_view prompt) {
+  return readCheckedLine(prompt, isAcceptableText);
+}
 
 float Console::readNumber(std::string_view prompt) {
-  return numericValue(readCheckedLine(prompt, [](const std::string& l) { return isSingleNumber(l); }));
+  return numericValue(
+      readCheckedLine(prompt, [](const std::string& l) { return isSingleNumber(l); }));
 }

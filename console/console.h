@@ -34,8 +34,12 @@ class Console : public Printer {
   // As readLine, but the line must hold one number; an empty line gives 0.
   float readNumber(std::string_view prompt);
 
-  void drawLine(int x1, int y1, int x2, int y2, int colour) { machine_.plane().drawLine(x1, y1, x2, y2, colour); }
-  void drawBox(int x1, int y1, int x2, int y2, int colour) { machine_.plane().drawBox(x1, y1, x2, y2, colour); }
+  void drawLine(int x1, int y1, int x2, int y2, int colour) {
+    machine_.plane().drawLine(x1, y1, x2, y2, colour);
+  }
+  void drawBox(int x1, int y1, int x2, int y2, int colour) {
+    machine_.plane().drawBox(x1, y1, x2, y2, colour);
+  }
   void fillRegion(int x, int y, int paint, std::optional<int> border = std::nullopt) {
     machine_.plane().fillRegion(x, y, paint, border);
   }

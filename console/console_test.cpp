@@ -14,12 +14,25 @@ TEST(PlainNumber, FormsOfTheTable) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{5, " 5 "},          {12, " 12 "},          {12.5f, " 12.5 "},
-               {0.5f, " .5 "},      {0.05f, " .05 "},      {-1, "-1 "},
-               {0, " 0 "},          {1234567, " 1234567 "}, {12345678, " 1.234568E+07 "},
-               {0.00000001f, " 1E-08 "}, {10, " 10 "},    {2.5f, " 2.5 "},
-               {10000000, " 1E+07 "}, {0.0000001f, " .0000001 "}, {-0.25f, "-.25 "},
-               {9999999.f, " 9999999 "}, {99999999.f, " 1E+08 "}, {99999992.f, " 9.999999E+07 "}, {1.1f, " 1.1 "}};
+  } cases[] = {{5, " 5 "},
+               {12, " 12 "},
+               {12.5f, " 12.5 "},
+               {0.5f, " .5 "},
+               {0.05f, " .05 "},
+               {-1, "-1 "},
+               {0, " 0 "},
+               {1234567, " 1234567 "},
+               {12345678, " 1.234568E+07 "},
+               {0.00000001f, " 1E-08 "},
+               {10, " 10 "},
+               {2.5f, " 2.5 "},
+               {10000000, " 1E+07 "},
+               {0.0000001f, " .0000001 "},
+               {-0.25f, "-.25 "},
+               {9999999.f, " 9999999 "},
+               {99999999.f, " 1E+08 "},
+               {99999992.f, " 9.999999E+07 "},
+               {1.1f, " 1.1 "}};
   for (const Case& c : cases) EXPECT_EQ(plainNumber(c.value), c.text) << c.value;
 }
 
@@ -38,10 +51,10 @@ TEST(Values, NumericValueReadsTheLeadingNumber) {
   struct Case {
     const char* text;
     float value;
-  } cases[] = {{"", 0},      {"abc", 0},      {"  12", 12},   {"5.5", 5.5f}, {"-3", -3},
-               {"+.5x", .5f}, {"1E2", 100},   {"1d2", 100},   {"2D-1", .2f}, {"7,8", 7},
-               {"3e", 3},     {"4E+", 4},     {".", 0},       {"1.2.3", 1.2f}, {"x5", 0},
-               {"1E99", HUGE_VALF}};
+  } cases[] = {{"", 0},       {"abc", 0},      {"  12", 12}, {"5.5", 5.5f},
+               {"-3", -3},    {"+.5x", .5f},   {"1E2", 100}, {"1d2", 100},
+               {"2D-1", .2f}, {"7,8", 7},      {"3e", 3},    {"4E+", 4},
+               {".", 0},      {"1.2.3", 1.2f}, {"x5", 0},    {"1E99", HUGE_VALF}};
   for (const Case& c : cases) EXPECT_EQ(numericValue(c.text), c.value) << c.text;
   EXPECT_TRUE(isSingleNumber(" 12 "));
   EXPECT_TRUE(isSingleNumber(""));
@@ -105,7 +118,8 @@ TEST_F(DialogueTest, YesNoShowsARefusedKeyThenAsksAgain) {
 
 TEST_F(DialogueTest, InRangeRefusesOutsideValuesAndCommas) {
   frontend.line("4").line("19").line("abc").line("").line("7,8").line("5.5");
-  std::string answer = askInRange(console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18, "");
+  std::string answer =
+      askInRange(console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18, "");
   EXPECT_EQ(answer, "5.5");
   // 7,8 is refused by the line input, which asks again below its refusal.
   EXPECT_EQ(row(13), pad("         出走頭数を入力して下さい(5〜18)? 7,8"));
@@ -120,7 +134,8 @@ TEST_F(DialogueTest, InRangeRefusesOutsideValuesAndCommas) {
 
 TEST_F(DialogueTest, NumberInRangeRefusesTextByLineInput) {
   frontend.line("abc").line("0").line("12");
-  EXPECT_EQ(askNumberInRange(console, 9, 10, SJ("レース番号を入力して下さい(1〜12)"), 1, 12), 12.0f);
+  EXPECT_EQ(askNumberInRange(console, 9, 10, SJ("レース番号を入力して下さい(1〜12)"), 1, 12),
+            12.0f);
   EXPECT_EQ(row(9), pad("         レース番号を入力して下さい(1〜12)? 12"));
   EXPECT_EQ(row(10), pad("再入力してください"));
   EXPECT_EQ(row(11), pad("レース番号を入力して下さい(1〜12)? 0"));
@@ -137,7 +152,12 @@ TEST_F(DialogueTest, RefusalNeverGoesBelowRow24) {
 }
 
 TEST_F(DialogueTest, LineEditingTakesBackWholeCharacters) {
-  frontend.type("1あx").key(keys::kBackspace).key(keys::kDelete).type("2😀").key(keys::kOther).line("");
+  frontend.type("1あx")
+      .key(keys::kBackspace)
+      .key(keys::kDelete)
+      .type("2😀")
+      .key(keys::kOther)
+      .line("");
   console.placeCursor(5, 1);
   EXPECT_EQ(console.readLine("Q"), "12");
   EXPECT_EQ(row(5), pad("Q? 12"));

@@ -27,7 +27,8 @@ std::string plainNumber(float value) {
   digits.resize(7);
   if (up) {
     int i = 6;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+      digits[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       digits.insert(digits.begin(), '1');
       digits.pop_back();

@@ -37,4 +37,6 @@ class Printer {
 };
 
 // n blanks (code 32).
-inline std::string blanks(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' '); }
+inline std::string blanks(int n) {
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+}

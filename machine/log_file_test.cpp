@@ -60,7 +60,9 @@ TEST(LogFile, NewTextReplacesAnEndOfFileMarkNearTheEnd) {
   } cases[] = {
       {"abc\x1a", "abcNEW"},
       {"abc\x1a\x1a\x1a", "abcNEW"},
-      {"ab\x1a" "cd", "abNEW"},
+      {"ab\x1a"
+       "cd",
+       "abNEW"},
       // A mark further back than the last 128 bytes is text like any other.
       {"x\x1a" + std::string(128, 'y'), "x\x1a" + std::string(128, 'y') + "NEW"},
       {std::string(127, 'y') + "\x1a", std::string(127, 'y') + "NEW"},

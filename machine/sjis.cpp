@@ -61,7 +61,8 @@ std::string toUtf8(std::string_view text) {
       continue;
     }
     std::size_t len = isLeadByte(b) ? 2 : 1;
-    if (len == 2 && (i + 1 >= text.size() || !isTrailByte(static_cast<unsigned char>(text[i + 1])))) {
+    if (len == 2 &&
+        (i + 1 >= text.size() || !isTrailByte(static_cast<unsigned char>(text[i + 1])))) {
       out += '?';
       ++i;
       continue;
@@ -96,7 +97,8 @@ std::string characters(std::string_view text, std::size_t first, std::size_t cou
   std::string out;
   std::size_t pos = 1;
   for (std::size_t i = 0; i < text.size(); ++pos) {
-    std::size_t len = (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    std::size_t len =
+        (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
     if (pos >= first && pos < first + count) out.append(text.substr(i, len));
     i += len;
   }
@@ -106,7 +108,8 @@ std::string characters(std::string_view text, std::size_t first, std::size_t cou
 std::size_t positionOf(std::string_view text, std::string_view ch) {
   std::size_t pos = 1;
   for (std::size_t i = 0; i < text.size(); ++pos) {
-    std::size_t len = (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    std::size_t len =
+        (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
     if (text.substr(i, len) == ch) return pos;
     i += len;
   }

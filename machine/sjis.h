@@ -12,9 +12,7 @@ namespace sjis {
 inline bool isLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
-inline bool isTrailByte(unsigned char b) {
-  return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
+inline bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // Half-width katakana and punctuation, one byte and one cell.
 inline bool isHalfWidthKana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
@@ -41,8 +39,8 @@ std::size_t positionOf(std::string_view text, std::string_view ch);
 }  // namespace sjis
 
 // A program text written in UTF-8, converted to Shift-JIS once.
-#define SJ(utf8)                                               \
-  ([]() -> const std::string& {                                \
+#define SJ(utf8)                                                \
+  ([]() -> const std::string& {                                 \
     static const std::string converted = ::sjis::literal(utf8); \
-    return converted;                                          \
+    return converted;                                           \
   }())

@@ -15,7 +15,8 @@ void TextScreen::clear() {
 
 void TextScreen::blankRow(int row) {
   row = std::clamp(row, 1, kScreenRows);
-  for (int c = 1; c <= kScreenColumns; ++c) cells_[index(row, c)] = Cell{' ', colour_, CellPart::Single};
+  for (int c = 1; c <= kScreenColumns; ++c)
+    cells_[index(row, c)] = Cell{' ', colour_, CellPart::Single};
   ++version_;
 }
 

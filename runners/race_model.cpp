@@ -12,9 +12,10 @@ int lastHorseNumber(float runnerCount) {
 RunnerTable createRunnerTable(float runnerCount) {
   RunnerTable t;
   auto entries = static_cast<std::size_t>(std::clamp(roundToWhole(runnerCount), 0, 99)) + 1;
-  for (auto* column : {&t.horseNumber, &t.weight, &t.pedigree, &t.jumping, &t.courseAptitude,
-                       &t.distanceAptitude, &t.runningStyle, &t.placeRate, &t.jockey, &t.training,
-                       &t.paperMark, &t.ownMark, &t.heavyAptitude, &t.score, &t.paceDivisor, &t.rank})
+  for (auto* column :
+       {&t.horseNumber, &t.weight, &t.pedigree, &t.jumping, &t.courseAptitude, &t.distanceAptitude,
+        &t.runningStyle, &t.placeRate, &t.jockey, &t.training, &t.paperMark, &t.ownMark,
+        &t.heavyAptitude, &t.score, &t.paceDivisor, &t.rank})
     column->assign(entries, 0.0f);
   t.mark.assign(entries, std::string());
   for (int i = 1; i <= lastHorseNumber(runnerCount) && static_cast<std::size_t>(i) < entries; ++i) {
@@ -29,6 +30,12 @@ RunnerTable createRunnerTable(float runnerCount) {
   return t;
 }
 
-int bannerRow(const RaceConditions& race) { return roundToWhole(static_cast<double>(race.runnerCount) + 4); }
-int promptRow(const RaceConditions& race) { return roundToWhole(static_cast<double>(race.runnerCount) + 5); }
-int closingRow(const RaceConditions& race) { return roundToWhole(static_cast<double>(race.runnerCount) + 6); }
+int bannerRow(const RaceConditions& race) {
+  return roundToWhole(static_cast<double>(race.runnerCount) + 4);
+}
+int promptRow(const RaceConditions& race) {
+  return roundToWhole(static_cast<double>(race.runnerCount) + 5);
+}
+int closingRow(const RaceConditions& race) {
+  return roundToWhole(static_cast<double>(race.runnerCount) + 6);
+}

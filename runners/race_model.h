@@ -54,6 +54,6 @@ RunnerTable createRunnerTable(float runnerCount);
 int lastHorseNumber(float runnerCount);
 
 // The screen rows of a race below its table.
-int bannerRow(const RaceConditions& race);  // roundToWhole(runnerCount + 4)
-int promptRow(const RaceConditions& race);  // roundToWhole(runnerCount + 5)
-int closingRow(const RaceConditions& race); // roundToWhole(runnerCount + 6)
+int bannerRow(const RaceConditions& race);   // roundToWhole(runnerCount + 4)
+int promptRow(const RaceConditions& race);   // roundToWhole(runnerCount + 5)
+int closingRow(const RaceConditions& race);  // roundToWhole(runnerCount + 6)

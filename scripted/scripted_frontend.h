@@ -25,7 +25,9 @@ class ScriptedFrontend : public Frontend {
   std::size_t keysLeft() const { return script_.size(); }
   void setClock(const DateTime& t) { clock_ = t; }
   // Called with the screen and plane each time the program waits for a key.
-  void onFrame(std::function<void(const TextScreen&, const GraphicPlane&)> f) { frame_ = std::move(f); }
+  void onFrame(std::function<void(const TextScreen&, const GraphicPlane&)> f) {
+    frame_ = std::move(f);
+  }
 
   Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;

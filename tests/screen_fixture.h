@@ -25,7 +25,8 @@ struct ScreenFixture : ::testing::Test {
       auto b = static_cast<unsigned char>(utf8[i]);
       std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
       bool halfKana = len == 3 && b == 0xEF &&
-                      ((static_cast<unsigned char>(utf8[i + 1]) == 0xBD && static_cast<unsigned char>(utf8[i + 2]) >= 0xA1) ||
+                      ((static_cast<unsigned char>(utf8[i + 1]) == 0xBD &&
+                        static_cast<unsigned char>(utf8[i + 2]) >= 0xA1) ||
                        static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
       cells += (len == 1 || halfKana) ? 1 : 2;
       i += len;
