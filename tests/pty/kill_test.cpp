@@ -133,7 +133,10 @@ TEST(KilledRuns, HangUpSignalStopsTheOutputAndClosesTheLog) {
   s.type("a");  // a key after the hang-up is not answered
   EXPECT_EQ(s.waitExit(), 129);
   s.settle(100);
-  EXPECT_EQ(s.output().size(), shown);
+  // Nothing from the program; the "a" may come back only as the terminal's
+  // own echo once its modes have been handed back.
+  const std::string after = s.output().substr(shown);
+  EXPECT_TRUE(after.empty() || after == "a") << after;
   const std::string log = masked(readFile(dir.path / todaysLogName()));
   EXPECT_EQ(lastLine(log).find(SJ("府中競馬場 第 11 R")), 0u) << lastLine(log);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
