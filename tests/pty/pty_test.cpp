@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "pty_checks.h"
 #include "pty_session.h"
 
 namespace {
@@ -48,8 +49,10 @@ struct PtyTest : ::testing::Test {
 
   std::unique_ptr<PtySession> start(int rows = 24, int columns = 80,
                                     std::vector<std::string> env = {}) {
+    // The modes of a new pty, as the program finds its terminal: read from the
+    // session itself they may already be the program's raw ones.
+    before = freshPtyModes();
     auto s = std::make_unique<PtySession>(PtyOptions{rows, columns, env, {}, dir.string()});
-    before = s->modes();
     return s;
   }
   void expectRestored(PtySession& s) {
