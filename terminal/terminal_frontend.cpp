@@ -133,11 +133,15 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     planeVersion_ = plane.version();
     imageStale_ = false;
   }
-  // A burst of refused keys (a long paste) rings the bell once, not once a
-  // key: beeps within kBellInterval of the last bell merge into it.
+  // One bell for each beep, but a flood of refused keys (a long paste)
+  // rings at most kBellBurst times in kBellInterval.
   const KeyDecoder::Millis now = nowMillis();
-  const bool bell = beepPending_ && now - lastBell_ >= kBellInterval;
-  if (bell) lastBell_ = now;
+  if (now - bellWindowStart_ >= kBellInterval) {
+    bellWindowStart_ = now;
+    bellsInWindow_ = 0;
+  }
+  const bool bell = beepPending_ && bellsInWindow_ < kBellBurst;
+  if (bell) ++bellsInWindow_;
   beepPending_ = false;
   // Nothing new to show: no frame to compute, only the bell.
   if (drawnVersion_ == screenVersion_ && drawnPlaneVersion_ == planeVersion_ &&

@@ -93,6 +93,10 @@ class TerminalFrontend : public Frontend {
   int drawnCursorColumn_ = 0;
   bool drawnStale_ = true;
   // The shortest time between two bells.
+  // Every beep rings the bell, up to kBellBurst bells in kBellInterval; past
+  // that (a long paste of refused keys) further beeps merge into those.
   static constexpr KeyDecoder::Millis kBellInterval = 100;
-  KeyDecoder::Millis lastBell_ = -kBellInterval;
+  static constexpr int kBellBurst = 16;
+  KeyDecoder::Millis bellWindowStart_ = -kBellInterval;
+  int bellsInWindow_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +95,22 @@ TEST_F(PtyTest, RefusedKeyRepeatsTheQuestionThenNIsTaken) {
   ASSERT_TRUE(s->waitForText(11, kLogQuestion));
   EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion + "n"));
   EXPECT_EQ(s->row(11), rowWith(20, kLogQuestion));
+}
+
+TEST_F(PtyTest, EveryRefusedKeyRingsTheBellOnce) {
+  auto s = start();
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->type("nn");
+  ASSERT_TRUE(s->waitForText(9, "競馬新聞の予想を入力しますか(Y/N)？"));
+  s->type("nn");
+  ASSERT_TRUE(s->waitForText(13, "出走頭数を入力して下さい(5〜18)? "));
+  s->settle();
+  const std::size_t shown = s->output().size();
+  // Three characters without a Shift-JIS form, in one burst: three beeps.
+  s->type("😀😀😀");
+  s->settle();
+  const std::string sent = s->output().substr(shown);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 3);
 }
 
 TEST_F(PtyTest, BreakShowsBreakAndHandsTheTerminalBack) {
