@@ -6,27 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/work_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/triven-log-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary);
@@ -36,24 +21,24 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 }  // namespace
 
 TEST(LogFile, CreatesThenAppends) {
-  TempDir dir;
-  fs::path p = dir.path / "950615RZ.TXT";
+  WorkDirectory dir;
+  fs::path p = dir.path() / "950615RZ.TXT";
   {
     LogFile log;
     log.open(p);
     log.write("one\r\n");
     // Each write is on disk at once, before the file is closed.
-    EXPECT_EQ(contents(p), "one\r\n");
+    EXPECT_EQ(dir.read(p.filename()), "one\r\n");
   }
   LogFile log;
   log.open(p);
   log.write("two\r\n");
   log.close();
-  EXPECT_EQ(contents(p), "one\r\ntwo\r\n");
+  EXPECT_EQ(dir.read(p.filename()), "one\r\ntwo\r\n");
 }
 
 TEST(LogFile, NewTextReplacesAnEndOfFileMarkNearTheEnd) {
-  TempDir dir;
+  WorkDirectory dir;
   struct Case {
     std::string before;
     std::string after;
@@ -69,30 +54,30 @@ TEST(LogFile, NewTextReplacesAnEndOfFileMarkNearTheEnd) {
       {"", "NEW"},
   };
   for (const Case& c : cases) {
-    fs::path p = dir.path / "log.txt";
+    fs::path p = dir.path() / "log.txt";
     writeFile(p, c.before);
     LogFile log;
     log.open(p);
     log.write("NEW");
     log.close();
-    EXPECT_EQ(contents(p), c.after);
+    EXPECT_EQ(dir.read(p.filename()), c.after);
   }
 }
 
 TEST(LogFile, FailuresNameTheFileAndTheError) {
-  TempDir dir;
-  fs::create_directory(dir.path / "taken");
+  WorkDirectory dir;
+  fs::create_directory(dir.path() / "taken");
   LogFile log;
   try {
-    log.open(dir.path / "taken");
+    log.open(dir.path() / "taken");
     FAIL() << "a directory opened as a log";
   } catch (const LogFileError& e) {
     EXPECT_NE(std::string(e.what()).find("taken: Is a directory"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(log.isOpen());
 
-  fs::create_symlink("/dev/full", dir.path / "full.txt");
-  log.open(dir.path / "full.txt");
+  fs::create_symlink("/dev/full", dir.path() / "full.txt");
+  log.open(dir.path() / "full.txt");
   try {
     log.write("abc");
     FAIL() << "a write to a full device succeeded";
