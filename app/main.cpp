@@ -52,13 +52,13 @@ int run() {
         return kExitBroken;
       case RunOutcome::HungUp:
         return kExitHungUp;
+      case RunOutcome::EndRequested:
+        // Only SIGTERM asks a terminal run to end: end as the signal would.
+        std::signal(SIGTERM, SIG_DFL);
+        std::raise(SIGTERM);
+        return 128 + SIGTERM;
     }
     return 0;
-  } catch (const TerminalTerminated&) {
-    frontend.restore();
-    std::signal(SIGTERM, SIG_DFL);
-    std::raise(SIGTERM);
-    return 128 + SIGTERM;
   } catch (const std::exception& e) {
     // A log that cannot be written, or an error of the system: the terminal
     // first, then one line naming it.

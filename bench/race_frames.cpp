@@ -8,10 +8,13 @@ RaceRun playBenchmarkRace(std::vector<Frame>* frames, Picture* last, int rows) {
   ScriptedFrontend frontend;
   scriptBenchmarkRace(frontend);
   if (frames != nullptr) {
-    frontend.onFrame([frames, rows](const TextScreen& screen, const GraphicPlane& plane) {
-      frames->push_back(Frame{composeImage(screen, plane, ImageOptions{rows, false}),
-                              screen.cursorRow(), screen.cursorColumn()});
-    });
+    frontend.onFrame(
+        [frames, rows](const TextScreen& screen, const GraphicPlane& plane, FrameCause cause) {
+          // The frames of the key waits, as the benchmark has always counted them.
+          if (cause != FrameCause::KeyWait) return;
+          frames->push_back(Frame{composeImage(screen, plane, ImageOptions{rows, false}),
+                                  screen.cursorRow(), screen.cursorColumn()});
+        });
   }
   Machine machine(frontend);
   Console console(machine);

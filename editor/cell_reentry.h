@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/editor_cursor.h"
-#include "flow/program.h"
+#include "race/program.h"
 #include "runners/field_input.h"
 
 // The field a data column shows in the race, with the anchor column its

@@ -6,8 +6,8 @@
 
 #include "editor/correction_editor.h"
 #include "editor/editor_fixture.h"
-#include "flow/race_steps.h"
 #include "machine/sjis.h"
+#include "prediction/result_screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "flow/program.h"
+#include "race/program.h"
 #include "tests/screen_fixture.h"
 
 struct EditorFixture : ScreenFixture {

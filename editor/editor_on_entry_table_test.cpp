@@ -60,11 +60,13 @@ TEST_F(EditorOnEntryTableTest, EveryCellDarkensAloneAndEscapeRestoresTheTable) {
     for (char key : std::string("8822446")) step(key);
 
     auto frames = std::make_shared<std::vector<bool>>();
-    frontend.onFrame([this, frames, &expected](const TextScreen&, const GraphicPlane&) {
-      const std::size_t k = frames->size();
-      frames->push_back(k < expected.size() &&
-                        onlyCellPainted(expected[k].row, expected[k].column, 0));
-    });
+    frontend.onFrame(
+        [this, frames, &expected](const TextScreen&, const GraphicPlane&, FrameCause cause) {
+          if (cause != FrameCause::KeyWait) return;
+          const std::size_t k = frames->size();
+          frames->push_back(k < expected.size() &&
+                            onlyCellPainted(expected[k].row, expected[k].column, 0));
+        });
     // One frame per key: the last, before ESC, shows the final move.
     frontend.type(moves).key(keys::kEscape);
     runCorrectionEditor(program);

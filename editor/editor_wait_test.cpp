@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "editor/correction_editor.h"
-#include "flow/program.h"
 #include "machine/machine.h"
+#include "race/program.h"
 
 namespace {
 

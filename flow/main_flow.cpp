@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "console/dialogue.h"
-#include "flow/program.h"
-#include "flow/race_steps.h"
+#include "editor/correction_question.h"
+#include "flow/race_setup.h"
 #include "machine/sjis.h"
+#include "prediction/result_screen.h"
+#include "race/program.h"
+#include "runners/data_entry.h"
 
 namespace {
 
@@ -103,9 +106,12 @@ RunOutcome runMainFlow(Console& console, const RaceObserver& onPrediction) {
       console.printText("*Break*");
       p.logFile.close();
       return RunOutcome::Broken;
-    } catch (const TerminalHungUp&) {
+    } catch (const HungUp&) {
       p.logFile.close();
       return RunOutcome::HungUp;
+    } catch (const EndRequested&) {
+      p.logFile.close();
+      return RunOutcome::EndRequested;
     }
   }
 }

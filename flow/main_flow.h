@@ -8,7 +8,9 @@
 #include "console/console.h"
 #include "machine/clock.h"
 
-enum class RunOutcome { Finished, Broken, HungUp };
+// How a run ended: the user's end, the break key, the display gone, or an
+// end the front-end asked for (see machine/ways_out.h).
+enum class RunOutcome { Finished, Broken, HungUp, EndRequested };
 
 struct Program;
 // Called with the state of a race once its picks are shown (tests and fuzzing

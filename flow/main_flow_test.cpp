@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "flow/program.h"
 #include "machine/sjis.h"
+#include "race/program.h"
 #include "tests/screen_fixture.h"
 #include "tests/work_directory.h"
 

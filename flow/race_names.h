@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/printer.h"
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 // Each is indexed by its code from 1; a code outside the table gives an empty text.
 const std::string& racecourseName(int racecourse);

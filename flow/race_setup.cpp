@@ -1,7 +1,8 @@
+#include "flow/race_setup.h"
+
 #include "console/dialogue.h"
 #include "console/values.h"
 #include "flow/race_names.h"
-#include "flow/race_steps.h"
 #include "machine/sjis.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "flow/race_setup.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "flow/race_names.h"
-#include "flow/race_steps.h"
 #include "machine/sjis.h"
 #include "runners/race_fixture.h"
 

@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "flow/main_flow.h"
-#include "flow/program.h"
 #include "machine/sjis.h"
+#include "race/program.h"
 #include "runners/column_set.h"
 #include "scripted/scripted_frontend.h"
 
@@ -172,7 +172,7 @@ ProgramCaseResult runProgramCase(const std::vector<Key>& keyList) {
   ScriptedFrontend frontend;
   for (const Key& k : keyList) frontend.key(k);
   std::uint64_t checkedVersion = ~std::uint64_t{0};
-  frontend.onFrame([&](const TextScreen& screen, const GraphicPlane&) {
+  frontend.onFrame([&](const TextScreen& screen, const GraphicPlane&, FrameCause) {
     if (!problem.empty() || screen.version() == checkedVersion) return;
     checkedVersion = screen.version();
     problem = screenProblem(screen);

@@ -1,6 +1,43 @@
-// The contract between the machine and whatever shows it: a terminal, or a
-// script in the tests. A front-end is asked for keys; before it hands one
-// over it brings its display up to date with the screen and the plane.
+// The contract between the machine and whatever shows it: a terminal, a
+// window, a web page, or a script in the tests.
+//
+// The program runs on one thread and calls the front-end only through the
+// Machine, at these moments:
+//
+//   nextKey(Block)  every key the program waits for (a single key, and each
+//                   key of a typed line). The front-end first shows the
+//                   screen and plane as they are, then waits for a key.
+//   nextKey(Poll)   each turn of the correction editor's loop. The
+//                   front-end shows the screen and plane, then returns the
+//                   pending key, or an empty Key at once when none is pending.
+//   awaitKey        after a Poll that found no key, before the next Poll: the
+//                   front-end shows the screen and plane and sleeps until a
+//                   key is pending, without taking it, so that the polling
+//                   loop costs no processor time.
+//   show            before every write to the log, and once more after the
+//                   run has ended (the final frame): the front-end shows the
+//                   screen and plane without waiting. So the log never holds
+//                   what the display has not shown.
+//   beep            each beep of the program (a refused key); the screen does
+//                   not change. A front-end may merge a flood of them.
+//   now             the date and time, for the log's name and opening block.
+//
+// Instead of a typed key, nextKey may return one of the ways out; the Machine
+// throws the matching exception of machine/ways_out.h, which passes out of
+// the program's current step to the main flow:
+//
+//   keys::kBreak         the break key (Ctrl+C)  → BreakRequested: "*Break*"
+//                        is shown, the log closed, RunOutcome::Broken
+//   keys::kHangUp        the display has gone    → HungUp: the log closed,
+//                        nothing more shown, RunOutcome::HungUp
+//   keys::kEndRequested  the front-end asks for an end (SIGTERM, a closed
+//                        window) → EndRequested: the log closed, nothing
+//                        asked, RunOutcome::EndRequested
+//
+// Any other exception out of a front-end call (std::exception) ends the run
+// as an error: the caller shows the final frame, hands the display back and
+// names the error. The scripted front-end throws ScriptEnded when its keys
+// run out.
 #pragma once
 
 #include "machine/clock.h"
@@ -16,16 +53,14 @@ class Frontend {
 
   // Shows the screen and plane as they are now, then returns the next key.
   // With KeyWait::Block it waits for one; with KeyWait::Poll it returns an
-  // empty text at once when no key is pending.
+  // empty Key at once when no key is pending.
   virtual Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) = 0;
 
   // Shows the screen and plane, then sleeps until a key is pending (without
-  // taking it), so that a polling loop costs no processor time.
+  // taking it).
   virtual void awaitKey(const TextScreen& screen, const GraphicPlane& plane) = 0;
 
-  // Shows the screen and plane as they are now, without waiting: called before
-  // the log records a line, so that the log never holds what the screen has
-  // not yet shown.
+  // Shows the screen and plane as they are now, without waiting.
   virtual void show(const TextScreen& /*screen*/, const GraphicPlane& /*plane*/) {}
 
   // Sounds the beeper once.

@@ -21,8 +21,10 @@ inline const Key kOther{"\0other", 6};
 inline const Key kUnconvertible{"\0unconvertible", 14};
 // Ctrl+C or SIGINT: the break key.
 inline const Key kBreak{"\0break", 6};
-// The terminal has gone away.
+// The display has gone away (a terminal hung up).
 inline const Key kHangUp{"\0hangup", 7};
+// The front-end asks the program to end (SIGTERM, a closed window).
+inline const Key kEndRequested{"\0end", 4};
 
 // True when the key shows as a character: printable ASCII, half-width kana or
 // a double-byte character.

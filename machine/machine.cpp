@@ -4,7 +4,8 @@
 
 Key Machine::checked(Key key) {
   if (key == keys::kBreak) throw BreakRequested{};
-  if (key == keys::kHangUp) throw TerminalHungUp{};
+  if (key == keys::kHangUp) throw HungUp{};
+  if (key == keys::kEndRequested) throw EndRequested{};
   return key;
 }
 

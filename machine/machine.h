@@ -10,11 +10,7 @@
 #include "machine/graphic_plane.h"
 #include "machine/key.h"
 #include "machine/text_screen.h"
-
-// Thrown out of a key read when the break key is pressed.
-struct BreakRequested {};
-// Thrown out of a key read when the terminal has hung up.
-struct TerminalHungUp {};
+#include "machine/ways_out.h"
 
 // The longest line that line input takes, in bytes; a line also stays on the
 // row it is typed on.
@@ -29,7 +25,8 @@ class Machine {
   const TextScreen& screen() const { return screen_; }
   const GraphicPlane& plane() const { return plane_; }
 
-  // Waits for a key; nothing is shown. Throws BreakRequested or TerminalHungUp.
+  // Waits for a key; nothing is shown. Throws BreakRequested, HungUp or
+  // EndRequested when the front-end reports one of them instead of a key.
   Key readKey();
   // The pending key, or an empty text when none is pending. After an empty
   // answer the next call sleeps until a key arrives, so a loop that polls

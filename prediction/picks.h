@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 // Two horse numbers, the smaller first.
 struct PickPair {

@@ -6,7 +6,7 @@
 
 #include "console/printer.h"
 #include "prediction/picks.h"
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 // The mark head, then one row per horse number: the number in 2 cells, 7
 // blanks and the mark in a 2-cell field; every line ended.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/program.h"
+#include "race/program.h"
 
 // Places 1 (highest score) to runnerCount, found only by exchanging rank
 // values: runnerCount passes that put a higher score before a lower one,

@@ -1,7 +1,6 @@
 #include "prediction/result_screen.h"
 
 #include "console/dialogue.h"
-#include "flow/race_steps.h"
 #include "machine/sjis.h"
 #include "prediction/picks.h"
 #include "prediction/race_log.h"

@@ -2,7 +2,10 @@
 // scores, the marks and the picks, and the marks and picks in the log.
 #pragma once
 
-#include "flow/program.h"
+#include "race/program.h"
+
+// Scores, ranking, marks and picks, to the screen and the log.
+void runPrediction(Program& p);
 
 // Prints the picks on the prompt row, segment by segment, each segment
 // followed by its log form when the log is on.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/race_steps.h"
 #include "machine/sjis.h"
+#include "prediction/result_screen.h"
 #include "runners/race_fixture.h"
 #include "tests/work_directory.h"
 

@@ -2,7 +2,7 @@
 // divisor that depends on its running style, the racecourse and the field.
 #pragma once
 
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 // Running-style codes as the table stores them.
 namespace style {

@@ -1,6 +1,6 @@
+#include "runners/data_entry.h"
+
 #include "console/dialogue.h"
-#include "editor/correction_editor.h"
-#include "flow/race_steps.h"
 #include "machine/sjis.h"
 #include "runners/column_set.h"
 #include "runners/entry_table.h"
@@ -28,23 +28,5 @@ void enterRunnerData(Program& p) {
     // Data column 2 sits at its own fixed column.
     if (column >= 3) p.input.inputColumn = static_cast<float>(anchorColumn(column));
     enterField(p, *field);
-  }
-}
-
-void askCorrection(Program& p) {
-  Console& c = p.console;
-  for (;;) {
-    // From here on a field input handles one runner only.
-    p.input.singleCell = 1;
-    c.placeCursor(bannerRow(p.race), 1);
-    c.printLine(blanks(79));
-    blankPromptRow(c, promptRow(p.race));
-    c.placeCursor(promptRow(p.race), 5);
-    c.printText(SJ("データ修正をしますか？(Y/N)"));
-    const Key answer = c.readKey();
-    c.echoKey(answer);
-    c.printLine("");
-    if (isNo(answer)) return;
-    if (isYes(answer)) runCorrectionEditor(p);
   }
 }

@@ -1,6 +1,8 @@
+#include "runners/data_entry.h"
+
 #include <gtest/gtest.h>
 
-#include "flow/race_steps.h"
+#include "editor/correction_question.h"
 #include "machine/sjis.h"
 #include "runners/field_input.h"
 #include "runners/race_fixture.h"
@@ -61,7 +63,7 @@ struct DataEntryTest : RaceFixture {
   void enter(std::initializer_list<Field> asked) {
     for (Field f : asked) typeField(f);
     const int promptRowNumber = promptRow(p.race);
-    frontend.onFrame([this, promptRowNumber](const TextScreen& s, const GraphicPlane&) {
+    frontend.onFrame([this, promptRowNumber](const TextScreen& s, const GraphicPlane&, FrameCause) {
       std::string r = s.rowText(promptRowNumber);
       if (prompts.empty() || prompts.back() != r) prompts.push_back(r);
     });

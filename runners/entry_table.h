@@ -2,7 +2,7 @@
 // the header of the race type's columns.
 #pragma once
 
-#include "flow/program.h"
+#include "race/program.h"
 
 // Grid geometry in pixels; the table's bottom depends on the runner count.
 inline constexpr int kTableLeft = 64;

@@ -3,7 +3,7 @@
 #include "console/dialogue.h"
 #include "console/values.h"
 #include "machine/sjis.h"
-#include "runners/grades.h"
+#include "race/grades.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The single-key input of every runner field into its cell of the entry table.
 #pragma once
 
-#include "flow/program.h"
+#include "race/program.h"
 
 enum class Field {
   weight,

@@ -45,7 +45,8 @@ TEST_F(FieldInputTest, WeightCellShowsEveryStepOfTheCycle) {
   stateRace(9);
   singleCellAt(3);
   std::vector<std::pair<int, int>> cursors;
-  frontend.onFrame([&](const TextScreen& s, const GraphicPlane&) {
+  frontend.onFrame([&](const TextScreen& s, const GraphicPlane&, FrameCause cause) {
+    if (cause != FrameCause::KeyWait) return;
     cursors.emplace_back(s.cursorRow(), s.cursorColumn());
   });
   frontend.type("4");

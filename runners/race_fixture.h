@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/program.h"
+#include "race/program.h"
 #include "tests/screen_fixture.h"
 
 struct RaceFixture : ScreenFixture {
@@ -43,8 +43,9 @@ struct RaceFixture : ScreenFixture {
   void recordRowAtEveryKey(int r) {
     auto rows = std::make_shared<std::vector<std::string>>();
     recorded_ = rows;
-    frontend.onFrame(
-        [rows, r](const TextScreen& s, const GraphicPlane&) { rows->push_back(s.rowText(r)); });
+    frontend.onFrame([rows, r](const TextScreen& s, const GraphicPlane&, FrameCause cause) {
+      if (cause == FrameCause::KeyWait) rows->push_back(s.rowText(r));
+    });
   }
   const std::vector<std::string>& recorded() const { return *recorded_; }
 

@@ -1,14 +1,16 @@
 #include "scripted/scripted_frontend.h"
 
-#include "machine/sjis.h"
+#include "machine/typed_key.h"
 
 ScriptedFrontend& ScriptedFrontend::type(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    std::size_t len = keys::utf8Length(static_cast<unsigned char>(utf8[i]));
+    if (len == 0) len = 1;
     if (i + len > utf8.size()) len = utf8.size() - i;
-    auto sj = sjis::fromUtf8(utf8.substr(i, len));
-    script_.push_back(sj ? *sj : keys::kUnconvertible);
+    // ASCII goes in as it is, control characters included (RETURN, ESC).
+    script_.push_back(len == 1 && static_cast<unsigned char>(utf8[i]) < 0x80
+                          ? Key(1, utf8[i])
+                          : keys::fromTypedCharacter(utf8.substr(i, len)));
     i += len;
   }
   return *this;
@@ -25,7 +27,7 @@ ScriptedFrontend& ScriptedFrontend::key(const Key& k) {
 }
 
 Key ScriptedFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
-  if (frame_) frame_(screen, plane);
+  if (frame_) frame_(screen, plane, FrameCause::KeyWait);
   if (script_.empty()) {
     if (wait == KeyWait::Poll) return {};
     throw ScriptEnded{};
@@ -35,6 +37,11 @@ Key ScriptedFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
   return k;
 }
 
-void ScriptedFrontend::awaitKey(const TextScreen&, const GraphicPlane&) {
+void ScriptedFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
+  if (frame_) frame_(screen, plane, FrameCause::Await);
   if (script_.empty()) throw ScriptEnded{};
+}
+
+void ScriptedFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
+  if (frame_) frame_(screen, plane, FrameCause::Show);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/sjis.h"
+#include "machine/typed_key.h"
 
 namespace {
 
@@ -10,15 +10,6 @@ constexpr char kEsc = '\x1b';
 
 bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool isSequenceByte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
-
-// Length of a UTF-8 character from its first byte; 0 for a byte that cannot
-// start one.
-std::size_t utf8Length(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
 
 // The length of the escape sequence at the front of `s` (which starts with
 // ESC), or 0 when it is not complete yet.
@@ -38,7 +29,7 @@ std::size_t sequenceLength(std::string_view s) {
   }
   if (second == 'O') return s.size() >= 3 ? 3 : 0;
   // ESC and one character: a key typed with Alt (or Meta).
-  const std::size_t n = 1 + std::max<std::size_t>(utf8Length(second), 1);
+  const std::size_t n = 1 + std::max<std::size_t>(keys::utf8Length(second), 1);
   return s.size() >= n ? n : 0;
 }
 
@@ -113,7 +104,7 @@ bool KeyDecoder::decodeOne(bool timedOut) {
     keys_.push_back(keys::kOther);
   } else if (b < 0x80) {
     keys_.push_back(Key(1, static_cast<char>(b)));
-  } else if (std::size_t len = utf8Length(b); len == 0) {
+  } else if (std::size_t len = keys::utf8Length(b); len == 0) {
     keys_.push_back(keys::kUnconvertible);
   } else {
     // A cut-off character waits for its remaining bytes, like an ESC.
@@ -126,8 +117,7 @@ bool KeyDecoder::decodeOne(bool timedOut) {
       keys_.push_back(keys::kUnconvertible);
       used = have;
     } else {
-      auto sj = sjis::fromUtf8(std::string_view(pending_).substr(0, len));
-      keys_.push_back(sj && keys::isPrintable(*sj) ? *sj : keys::kUnconvertible);
+      keys_.push_back(keys::fromTypedCharacter(std::string_view(pending_).substr(0, len)));
       used = len;
     }
   }

@@ -114,7 +114,7 @@ void TerminalFrontend::handleSignals() {
     hungUp_ = true;
     terminal_signals::disarmEmergencyRestore();
   }
-  if (p.terminate) throw TerminalTerminated{};
+  if (p.terminate) endPending_ = true;
   if (p.interrupt) breakPending_ = true;
   if (p.suspend && !hungUp_) suspend();
   if ((p.resumed || p.resized) && !hungUp_) {
@@ -164,11 +164,12 @@ void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane)
 }
 
 bool TerminalFrontend::keyReady() {
-  return hungUp_ || breakPending_ || (!tooSmall_ && decoder_.ready(nowMillis()));
+  return hungUp_ || endPending_ || breakPending_ || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
 Key TerminalFrontend::takeKey() {
   if (hungUp_) return keys::kHangUp;
+  if (endPending_) return keys::kEndRequested;
   if (breakPending_) {
     breakPending_ = false;
     decoder_.clear();

@@ -14,10 +14,6 @@
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
 
-// Thrown out of a key wait after SIGTERM; the caller restores the terminal
-// and ends the process.
-struct TerminalTerminated {};
-
 struct TerminalOptions {
   bool noColour = false;  // NO_COLOR: no colours, the darkened cell reversed
 };
@@ -48,7 +44,7 @@ class TerminalFrontend : public Frontend {
   DateTime now() override { return localNow(); }
 
  private:
-  // Acts on the signals that came in. Throws TerminalTerminated on SIGTERM.
+  // Acts on the signals that came in; SIGTERM becomes keys::kEndRequested.
   void handleSignals();
   // Brings the display up to date (nothing while the terminal is too small).
   void render(const TextScreen& screen, const GraphicPlane& plane);
@@ -75,6 +71,7 @@ class TerminalFrontend : public Frontend {
   bool restored_ = false;
   bool hungUp_ = false;
   bool breakPending_ = false;
+  bool endPending_ = false;
   bool beepPending_ = false;
   int wakeFd_ = -1;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flow/main_flow.h"
-#include "flow/program.h"
 #include "machine/sjis.h"
+#include "race/program.h"
 #include "tests/screen_fixture.h"
 #include "tests/work_directory.h"
 

@@ -1,9 +1,9 @@
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 #include <gtest/gtest.h>
 
 #include "machine/sjis.h"
-#include "runners/grades.h"
+#include "race/grades.h"
 
 namespace {
 

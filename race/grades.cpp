@@ -1,4 +1,4 @@
-#include "runners/grades.h"
+#include "race/grades.h"
 
 #include "machine/sjis.h"
 

@@ -1,4 +1,4 @@
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 #include <algorithm>
 #include <cmath>

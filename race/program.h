@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/log_printer.h"
 #include "machine/log_file.h"
-#include "runners/race_model.h"
+#include "race/race_model.h"
 
 // How the field inputs walk the table (see runners/field_input.h).
 struct FieldInputMode {

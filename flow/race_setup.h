@@ -1,0 +1,7 @@
+// The race set-up dialogue: the mark questions, the runner count, the race
+// conditions and the entry screen with its header line (also to the log).
+#pragma once
+
+#include "race/program.h"
+
+void setUpRace(Program& p);

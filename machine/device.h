@@ -1,0 +1,13 @@
+// Facts of the display every front-end shares: a text cell covers 8 × 16
+// pixels of the graphic plane, so the 80 × 25 text screen lies exactly over
+// the 640 × 400 plane.
+#pragma once
+
+#include "machine/graphic_plane.h"
+#include "machine/text_screen.h"
+
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+
+static_assert(kScreenColumns * kCellWidth == kPlaneWidth, "80 cells of 8 pixels make 640");
+static_assert(kScreenRows * kCellHeight == kPlaneHeight, "25 rows of 16 pixels make 400");

@@ -1,0 +1,22 @@
+// Typed characters as keys: the one place where a character that a front-end
+// receives (UTF-8, from a terminal's bytes or a window's text event) becomes
+// the Shift-JIS key the program reads.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "machine/key.h"
+
+namespace keys {
+
+// The length of the UTF-8 sequence that starts with `lead`: 1 to 4, or 0 for
+// a byte that cannot start one.
+std::size_t utf8Length(unsigned char lead);
+
+// The key of one typed character, given as its UTF-8: the Shift-JIS character
+// when it has a printable one, kUnconvertible otherwise (also for anything
+// that is not exactly one valid character).
+Key fromTypedCharacter(std::string_view utf8);
+
+}  // namespace keys
