@@ -4,7 +4,7 @@
 # benchmark. --smoke runs each measurement once, with short waits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 dir="${TRIVEN_BENCH_BUILD:-build-bench}"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_BENCH=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target triven triven_bench

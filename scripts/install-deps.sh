@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages a purpose needs, when missing:
+#   run   building and running the program (the default)
+#   test  that, and what the tests and the benchmark need
+#   web   that, and what building the web page needs
 set -euo pipefail
-packages=(g++ cmake make pkg-config libgtest-dev libvterm-dev libncurses-dev)
+purpose="${1:-run}"
+run_packages=(g++ cmake make pkg-config)
+test_packages=(libgtest-dev libvterm-dev libncurses-dev)
+web_packages=()
+case "$purpose" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [run|test|web]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,7 +4,7 @@
 # build-sanitize/). --quick runs only the first, --sanitize only the second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 mode="${1:-all}"
 run() {
   local dir="$1"; shift
