@@ -12,7 +12,7 @@
 #include "flow/main_flow.h"
 #include "machine/sjis.h"
 #include "race/program.h"
-#include "runners/column_set.h"
+#include "race/column_set.h"
 #include "scripted/scripted_frontend.h"
 
 namespace fs = std::filesystem;

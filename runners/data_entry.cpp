@@ -2,7 +2,7 @@
 
 #include "console/dialogue.h"
 #include "machine/sjis.h"
-#include "runners/column_set.h"
+#include "race/column_set.h"
 #include "runners/entry_table.h"
 #include "runners/field_input.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "editor/correction_question.h"
 #include "machine/sjis.h"
 #include "runners/field_input.h"
@@ -20,21 +22,24 @@ std::string cells(std::initializer_list<std::pair<int, std::string>> parts) {
   return ScreenFixture::pad(utf8);
 }
 
-const char* const kPrompts[] = {
-    "斤量を入力して下さい(端数は切り上げ)",
-    "馬の血統を(A)(B)(C)で入力して下さい",
-    "飛越の巧さを(A)(B)(C)で入力して下さい",
-    "馬場(競馬場：芝／ダート)適正を(A)(B)(C)(D)(E)で入力して下さい",
-    "距離の適正を(A)(B)(C)(D)(E)で入力して下さい",
-    "脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)",
-    "馬の連対率、5割上(A),4割上(B),3割上(C),2割上(D),2割未(E)",
-    "騎手の巧さを(A)(B)(C)(D)(E)で入力して下さい",
-    "調教の良化、↑(A),／(B),→(C),＼(D),↓(E)",
-    "新聞予想、◎(A),○(B),▲(C),△(D),無(E)",
-    "貴方の予想、◎(A),○(B),▲(C),△(D),無(E)",
-    "重馬場の適正を(A)(B)(C)で入力して下さい",
-};
-const char* prompt(Field f) { return kPrompts[static_cast<int>(f)]; }
+// The prompt each field shows on the prompt row, as the screen reads.
+const char* prompt(Field f) {
+  static const std::map<Field, const char*> prompts = {
+      {Field::weight, "斤量を入力して下さい(端数は切り上げ)"},
+      {Field::pedigree, "馬の血統を(A)(B)(C)で入力して下さい"},
+      {Field::jumping, "飛越の巧さを(A)(B)(C)で入力して下さい"},
+      {Field::courseAptitude, "馬場(競馬場：芝／ダート)適正を(A)(B)(C)(D)(E)で入力して下さい"},
+      {Field::distanceAptitude, "距離の適正を(A)(B)(C)(D)(E)で入力して下さい"},
+      {Field::runningStyle, "脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)"},
+      {Field::placeRate, "馬の連対率、5割上(A),4割上(B),3割上(C),2割上(D),2割未(E)"},
+      {Field::jockey, "騎手の巧さを(A)(B)(C)(D)(E)で入力して下さい"},
+      {Field::training, "調教の良化、↑(A),／(B),→(C),＼(D),↓(E)"},
+      {Field::paperMark, "新聞予想、◎(A),○(B),▲(C),△(D),無(E)"},
+      {Field::ownMark, "貴方の予想、◎(A),○(B),▲(C),△(D),無(E)"},
+      {Field::heavyAptitude, "重馬場の適正を(A)(B)(C)で入力して下さい"},
+  };
+  return prompts.at(f);
+}
 
 // Five runners, graded A for runner 1 down to E for runner 5 (A, B, C, A, B
 // on a three-grade scale), weights 48 to 52.

@@ -2,7 +2,7 @@
 
 #include "console/values.h"
 #include "machine/sjis.h"
-#include "runners/column_set.h"
+#include "race/column_set.h"
 
 int tableBottom(const RaceConditions& race) {
   return roundToWhole(16.0 * static_cast<double>(race.runnerCount) + 48);

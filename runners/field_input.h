@@ -2,21 +2,7 @@
 #pragma once
 
 #include "race/program.h"
-
-enum class Field {
-  weight,
-  pedigree,
-  jumping,
-  courseAptitude,
-  distanceAptitude,
-  runningStyle,
-  placeRate,
-  jockey,
-  training,
-  paperMark,
-  ownMark,
-  heavyAptitude,
-};
+#include "race/runner_fields.h"
 
 // Blanks the prompt row (not for weight), shows the field's prompt and reads
 // its cells; paperMark/ownMark without their marks print "--" instead, and

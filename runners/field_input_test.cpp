@@ -94,12 +94,7 @@ TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
     singleCellAt(3, c.inputColumn);
     frontend.type(c.key);
     readCells(p, c.field);
-    const std::vector<float>* columns[] = {
-        &p.table.weight,         &p.table.pedigree,         &p.table.jumping,
-        &p.table.courseAptitude, &p.table.distanceAptitude, &p.table.runningStyle,
-        &p.table.placeRate,      &p.table.jockey,           &p.table.training,
-        &p.table.paperMark,      &p.table.ownMark,          &p.table.heavyAptitude};
-    const auto& stored = *columns[static_cast<int>(c.field)];
+    const auto& stored = p.table.*factsOf(c.field).column;
     EXPECT_EQ(stored[3], c.stored) << c.key << " in field " << static_cast<int>(c.field);
     EXPECT_EQ(stored[2], 1);
     EXPECT_EQ(stored[4], 1);

@@ -1,4 +1,4 @@
-#include "runners/column_set.h"
+#include "race/column_set.h"
 
 #include "machine/sjis.h"
 
@@ -9,20 +9,9 @@ ColumnSet columnSetOf(std::int16_t raceClass) {
 }
 
 std::optional<Field> fieldInColumn(ColumnSet set, int dataColumn) {
-  using F = Field;
-  using Columns = std::array<std::optional<Field>, kDataColumns>;
-  static const Columns maiden{F::weight,   F::pedigree,  F::distanceAptitude, F::jockey,
-                              F::training, F::paperMark, F::ownMark,          F::heavyAptitude};
-  static const Columns regular{
-      F::weight, F::courseAptitude, F::distanceAptitude, F::runningStyle, F::placeRate,
-      F::jockey, F::training,       F::paperMark,        F::ownMark,      F::heavyAptitude};
-  static const Columns steeplechase{F::weight,   F::jumping,   F::placeRate, F::jockey,
-                                    F::training, F::paperMark, F::ownMark,   F::heavyAptitude};
-  if (dataColumn < 1 || dataColumn > kDataColumns) return std::nullopt;
-  const Columns& columns = set == ColumnSet::MaidenColumns         ? maiden
-                           : set == ColumnSet::SteeplechaseColumns ? steeplechase
-                                                                   : regular;
-  return columns[static_cast<std::size_t>(dataColumn - 1)];
+  for (const FieldFacts& f : runnerFields())
+    if (dataColumn >= 1 && f.dataColumn[columnSetIndex(set)] == dataColumn) return f.field;
+  return std::nullopt;
 }
 
 const std::string& headerText(ColumnSet set, bool withHeavyGoing) {

@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "runners/field_input.h"
+#include "race/runner_fields.h"
 
 enum class ColumnSet { MaidenColumns, RegularColumns, SteeplechaseColumns };
+
+// The position of a column set in FieldFacts::dataColumn.
+constexpr std::size_t columnSetIndex(ColumnSet set) { return static_cast<std::size_t>(set); }
 
 // raceClass 1 is a maiden race, 5 a steeplechase; every other class is regular.
 ColumnSet columnSetOf(std::int16_t raceClass);
