@@ -23,7 +23,7 @@ struct EditorOnEntryTableTest : EditorFixture {
     console.clearScreen();
     console.fillRegion(0, 0, 9);
     console.setColour(6);
-    drawEntryTable(program);
+    drawEntryTable(program.console, program.race);
     console.setColour(7);
     gridPlane = planePixels();
   }

@@ -8,7 +8,7 @@
 
 void enterRunnerData(Program& p) {
   Console& c = p.console;
-  drawEntryTable(p);
+  drawEntryTable(c, p.race);
   c.placeCursor(bannerRow(p.race), 5);
   c.setColour(3);
   c.printLine(SJ("データを入力します。[CTRL+C]で中断します。"));

@@ -13,13 +13,7 @@ namespace {
 
 // Texts placed at their text columns, as one whole row.
 std::string cells(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string utf8;
-  int column = 1;
-  for (const auto& [at, text] : parts) {
-    utf8 += std::string(static_cast<std::size_t>(at - column), ' ') + text;
-    column = at + static_cast<int>(sjis::fromUtf8(text)->size());
-  }
-  return ScreenFixture::pad(utf8);
+  return screen_text::rowOf(parts);
 }
 
 // The prompt each field shows on the prompt row, as the screen reads.

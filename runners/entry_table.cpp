@@ -8,10 +8,9 @@ int tableBottom(const RaceConditions& race) {
   return roundToWhole(16.0 * static_cast<double>(race.runnerCount) + 48);
 }
 
-void drawEntryTable(Program& p) {
-  Console& c = p.console;
-  const double bottomValue = 16.0 * static_cast<double>(p.race.runnerCount) + 48;
-  const int bottom = tableBottom(p.race);
+void drawEntryTable(Console& c, const RaceConditions& race) {
+  const double bottomValue = 16.0 * static_cast<double>(race.runnerCount) + 48;
+  const int bottom = tableBottom(race);
   c.drawBox(kTableLeft, kTableTop, kTableRight, bottom, kGridColour);
   // A header row and one row per runner, each boxed; with a fractional count
   // the last line stops above the bottom of the outline.
@@ -21,10 +20,10 @@ void drawEntryTable(Program& p) {
 
   c.placeCursor(3, 9);
   c.printLine(SJ("馬番"));
-  for (int i = 1; i <= lastHorseNumber(p.race.runnerCount); ++i) {
+  for (int i = 1; i <= lastHorseNumber(race.runnerCount); ++i) {
     c.placeCursor(i + 3, 10);
     c.printFieldLine("##", {static_cast<float>(i)});
   }
   c.placeCursor(3, 13);
-  c.printLine(headerText(columnSetOf(p.race.raceClass), p.race.going != 1));
+  c.printLine(headerText(columnSetOf(race.raceClass), race.going != 1));
 }

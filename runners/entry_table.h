@@ -2,7 +2,8 @@
 // the header of the race type's columns.
 #pragma once
 
-#include "race/program.h"
+#include "console/console.h"
+#include "race/race_model.h"
 
 // Grid geometry in pixels; the table's bottom depends on the runner count.
 inline constexpr int kTableLeft = 64;
@@ -15,4 +16,4 @@ int tableBottom(const RaceConditions& race);
 
 // Draws the grid in colour 6 and prints "馬番", the horse numbers and the
 // header text in the colour in effect.
-void drawEntryTable(Program& p);
+void drawEntryTable(Console& c, const RaceConditions& race);

@@ -14,7 +14,7 @@ struct EntryTableTest : RaceFixture {
     stateRace(runnerCount, raceClass, going);
     console.fillRegion(0, 0, 9);
     console.setColour(6);
-    drawEntryTable(p);
+    drawEntryTable(console, p.race);
   }
 
   // Every pixel of the plane: colour 6 exactly on the grid, 9 elsewhere.

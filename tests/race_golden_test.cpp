@@ -17,21 +17,7 @@ namespace {
 
 using Screen = std::array<std::string, kScreenRows + 1>;  // rows 1 to 25
 
-// Cells a UTF-8 text fills on the screen.
-int cellsOf(const std::string& utf8) {
-  return 80 - static_cast<int>(ScreenFixture::pad(utf8).size() - utf8.size());
-}
-
-// A row from texts at given columns (left to right), padded to 80 cells.
-std::string rowOf(const std::vector<std::pair<int, std::string>>& pieces) {
-  std::string text;
-  int column = 1;
-  for (const auto& [at, piece] : pieces) {
-    text += std::string(static_cast<std::size_t>(at - column), ' ') + piece;
-    column = at + cellsOf(piece);
-  }
-  return ScreenFixture::pad(text);
-}
+using screen_text::rowOf;
 
 struct RaceGoldenTest : ScreenFixture {
   WorkDirectory dir;

@@ -15,25 +15,13 @@
 
 #include "pty_checks.h"
 #include "pty_session.h"
+#include "tests/screen_text.h"
 
 namespace {
 
-// Cells a UTF-8 text covers: ASCII one, everything else here two.
-int cellsOf(const std::string& utf8) {
-  int cells = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    cells += len == 1 ? 1 : 2;
-    i += len;
-  }
-  return cells;
-}
-
-// A whole 80-cell row holding the text at the column.
+// A whole row holding the text at the column.
 std::string rowWith(int column, const std::string& utf8, int width = 80) {
-  return std::string(static_cast<std::size_t>(column - 1), ' ') + utf8 +
-         std::string(static_cast<std::size_t>(width - (column - 1) - cellsOf(utf8)), ' ');
+  return screen_text::rowOf({{column, utf8}}, width);
 }
 
 const std::string kDisplayQuestion = "液晶で表示しますか？(Y/N)";
