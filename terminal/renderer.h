@@ -12,8 +12,9 @@ class Renderer {
   explicit Renderer(bool noColour = false) : noColour_(noColour) {}
 
   // The bytes that make the terminal show `wanted` with the cursor shown at
-  // (row, column): only the cells that differ from what it shows, the cursor
-  // hidden while drawing. `beep` adds one BEL. Empty when nothing changes.
+  // (row, column): only the cells that differ from what it shows. The cursor
+  // is hidden while drawing only when the frame is too large to arrive in one
+  // read. `beep` adds one BEL.
   std::string frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep = false);
 
   // Forgets what the terminal shows: the next frame clears it and draws

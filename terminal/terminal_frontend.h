@@ -89,7 +89,6 @@ class TerminalFrontend : public Frontend {
   int drawnCursorRow_ = 0;
   int drawnCursorColumn_ = 0;
   bool drawnStale_ = true;
-  // The shortest time between two bells.
   // Every beep rings the bell, up to kBellBurst bells in kBellInterval; past
   // that (a long paste of refused keys) further beeps merge into those.
   static constexpr KeyDecoder::Millis kBellInterval = 100;
