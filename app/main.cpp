@@ -56,9 +56,10 @@ constexpr const char* kUsage =
 std::string unsuitableTerminal(const LocaleCharset& locale) {
   const char* term = std::getenv("TERM");
   const std::string_view name = term != nullptr ? term : "";
-  if (name.empty() || name == "dumb" || name == "unknown")
-    return "this terminal (TERM=" + std::string(name) +
-           ") cannot place the cursor; run triven in one that can, such as xterm";
+  if (name.empty()) return "needs a terminal that can place the cursor, but TERM is not set";
+  if (name == "dumb" || name == "unknown")
+    return "needs a terminal that can place the cursor, such as xterm (TERM=" + std::string(name) +
+           " cannot)";
   if (!locale.charset)
     return "the locale's character set is " + locale.codeset +
            "; triven needs UTF-8, EUC-JP or Shift_JIS (for instance LANG=C.UTF-8)";
