@@ -8,6 +8,9 @@
 
 namespace {
 
+unsigned char high(std::uint16_t code) { return static_cast<unsigned char>(code >> 8); }
+unsigned char low(std::uint16_t code) { return static_cast<unsigned char>(code & 0xFF); }
+
 TEST(Charset, FromTheLocaleOrItsName) {
   struct Case {
     bool installed;
@@ -60,8 +63,8 @@ TEST(Charset, EucJpByTheRowsOfJisX0208) {
     ASSERT_EQ(sj.size(), 2u) << c.utf8;
     EXPECT_EQ((static_cast<unsigned char>(sj[0]) << 8) | static_cast<unsigned char>(sj[1]), c.sjis)
         << c.utf8;
-    EXPECT_EQ(eucFromShiftJis(c.sjis >> 8, c.sjis & 0xFF), c.euc) << c.utf8;
-    EXPECT_EQ(shiftJisFromEuc(c.euc >> 8, c.euc & 0xFF), c.sjis) << c.utf8;
+    EXPECT_EQ(eucFromShiftJis(high(c.sjis), low(c.sjis)), c.euc) << c.utf8;
+    EXPECT_EQ(shiftJisFromEuc(high(c.euc), low(c.euc)), c.sjis) << c.utf8;
   }
   // Every cell of the 94 rows goes there and back.
   for (int row = 0xA1; row <= 0xFE; ++row)
@@ -69,7 +72,7 @@ TEST(Charset, EucJpByTheRowsOfJisX0208) {
       const auto sj =
           shiftJisFromEuc(static_cast<unsigned char>(row), static_cast<unsigned char>(cell));
       ASSERT_TRUE(sj) << row << " " << cell;
-      EXPECT_EQ(eucFromShiftJis(*sj >> 8, *sj & 0xFF), (row << 8) | cell);
+      EXPECT_EQ(eucFromShiftJis(high(*sj), low(*sj)), (row << 8) | cell);
     }
   // Past row 94 (user-defined and vendor characters) there is no place.
   EXPECT_FALSE(eucFromShiftJis(0xF0, 0x40));

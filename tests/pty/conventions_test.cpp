@@ -327,8 +327,14 @@ TEST(Conventions, EveryWayOutLeavesTheScreenWithoutColours) {
       EXPECT_NE(s.row(3).find("馬番"), std::string::npos) << s.row(3);
       EXPECT_NE(s.row(2).find("府中競馬場 第 11 R"), std::string::npos) << s.row(2);
     }
-    if (c.way == Way::End) EXPECT_NE(s.row(11).find("終了しました"), std::string::npos);
-    if (c.way == Way::Break) EXPECT_NE(s.output().rfind("*Break*"), std::string::npos);
+    if (c.way == Way::End) {
+      EXPECT_NE(s.row(11).find("終了しました"), std::string::npos);
+    }
+    if (c.way == Way::Break) {
+      bool shown = false;
+      for (int r = 1; r <= 24; ++r) shown = shown || s.row(r).find("*Break*") != std::string::npos;
+      EXPECT_TRUE(shown);
+    }
   }
 }
 
