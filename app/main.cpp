@@ -12,6 +12,8 @@
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
 #include "machine/machine.h"
+#include "picture/picture.h"
+#include "picture/screenshot.h"
 #include "terminal/terminal_frontend.h"
 
 #ifndef TRIVEN_VERSION
@@ -25,7 +27,8 @@ constexpr const char* kUsage =
     "Predicts a horse race from the grades you give each runner.\n"
     "Runs in a terminal of at least 80 columns and 24 rows; keys only, no arguments.\n"
     "Ctrl+C ends the program at any point. With the log chosen, the race is\n"
-    "appended to yymmddRZ.TXT in the current directory.\n";
+    "appended to yymmddRZ.TXT in the current directory.\n"
+    "F12 saves the screen as triven-YYYYMMDD-HHMMSS.png in the current directory.\n";
 
 // Exit statuses as a shell reports them for a break and a hang-up.
 constexpr int kExitBroken = 130;
@@ -33,8 +36,13 @@ constexpr int kExitHungUp = 129;
 
 int run() {
   const char* noColour = std::getenv("NO_COLOR");
-  TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO,
-                            TerminalOptions{noColour != nullptr && *noColour != '\0'});
+  TerminalOptions options;
+  options.noColour = noColour != nullptr && *noColour != '\0';
+  // F12: the real screen as a PNG file in the current directory.
+  options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
+    return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));
+  };
+  TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
     return 2;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "terminal/terminal_signals.h"
 
@@ -55,6 +56,7 @@ bool TerminalFrontend::start() {
 void TerminalFrontend::restore() {
   if (!started_ || restored_) return;
   restored_ = true;
+  restoreTitle();
   terminal_signals::disarmEmergencyRestore();
   if (!hungUp_) write(renderer_.restoreBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
@@ -99,6 +101,7 @@ void TerminalFrontend::checkSize() {
 }
 
 void TerminalFrontend::suspend() {
+  restoreTitle();
   write(renderer_.restoreBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
   terminal_signals::stopSelf();
@@ -163,6 +166,33 @@ void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane)
   render(screen, plane);
 }
 
+void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
+  if (titleShown_ && nowMillis() >= titleUntil_) restoreTitle();
+  if (hungUp_ || tooSmall_) return;
+  while (const Key* key = decoder_.peek(nowMillis())) {
+    if (*key != kScreenshotKey) return;
+    decoder_.next(nowMillis());
+    if (options_.screenshot) showTitle(options_.screenshot(screen, plane));
+  }
+}
+
+void TerminalFrontend::showTitle(std::string_view text) {
+  // Printable ASCII only: nothing in the title can be taken as a control.
+  std::string title;
+  for (char c : text.substr(0, 200)) title += (c >= 0x20 && c < 0x7F) ? c : '?';
+  // CSI 22;0 t keeps the title the terminal has, CSI 23;0 t brings it back.
+  if (!titleShown_) write("\x1b[22;0t");
+  write("\x1b]2;" + title + "\x1b\\");
+  titleShown_ = true;
+  titleUntil_ = nowMillis() + kTitleTime;
+}
+
+void TerminalFrontend::restoreTitle() {
+  if (!titleShown_) return;
+  titleShown_ = false;
+  write("\x1b[23;0t");
+}
+
 bool TerminalFrontend::keyReady() {
   return hungUp_ || endPending_ || breakPending_ || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
@@ -175,7 +205,9 @@ Key TerminalFrontend::takeKey() {
     decoder_.clear();
     return keys::kBreak;
   }
-  return decoder_.next(nowMillis()).value_or(Key{});
+  std::optional<Key> key = decoder_.next(nowMillis());
+  if (key) restoreTitle();
+  return key.value_or(Key{});
 }
 
 void TerminalFrontend::readInput() {
@@ -206,6 +238,11 @@ void TerminalFrontend::waitForInput(bool block) {
       timeout = left > 0 ? static_cast<int>(left) : 0;
     }
   }
+  if (block && titleShown_) {
+    const auto left = titleUntil_ - nowMillis();
+    const int untilTitle = left > 0 ? static_cast<int>(left) : 0;
+    if (timeout < 0 || untilTitle < timeout) timeout = untilTitle;
+  }
   int ready = ::poll(fds, count, timeout);
   if (ready <= 0) return;
   if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
@@ -215,6 +252,7 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
   for (bool looked = false;; looked = true) {
     handleSignals();
     render(screen, plane);
+    takeOwnKeys(screen, plane);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -225,6 +263,7 @@ void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& pl
   for (;;) {
     handleSignals();
     render(screen, plane);
+    takeOwnKeys(screen, plane);
     if (keyReady()) return;
     waitForInput(true);
   }

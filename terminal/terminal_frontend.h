@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@
 
 struct TerminalOptions {
   bool noColour = false;  // NO_COLOR: no colours, the darkened cell reversed
+  // F12: saves the screen as it is shown and returns the line that says so,
+  // shown in the terminal's title for a while. Without it F12 does nothing.
+  std::function<std::string(const TextScreen&, const GraphicPlane&)> screenshot;
 };
 
 // The smallest terminal the program's rows fit in.
@@ -48,6 +52,13 @@ class TerminalFrontend : public Frontend {
   void handleSignals();
   // Brings the display up to date (nothing while the terminal is too small).
   void render(const TextScreen& screen, const GraphicPlane& plane);
+  // Takes the keys that are the front-end's own (F12) from the front of
+  // the queue and acts on them.
+  void takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane);
+  // A line in the terminal's title, the title before it kept by the
+  // terminal; put back at the next key or after kTitleTime.
+  void showTitle(std::string_view text);
+  void restoreTitle();
   // A key (or the break or hang-up) ready to be handed over.
   bool keyReady();
   Key takeKey();
@@ -96,4 +107,8 @@ class TerminalFrontend : public Frontend {
   static constexpr int kBellBurst = 16;
   KeyDecoder::Millis bellWindowStart_ = -kBellInterval;
   int bellsInWindow_ = 0;
+
+  static constexpr KeyDecoder::Millis kTitleTime = 4000;
+  bool titleShown_ = false;
+  KeyDecoder::Millis titleUntil_ = 0;
 };
