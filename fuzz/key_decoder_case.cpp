@@ -10,7 +10,7 @@ namespace {
 
 bool isKnownKey(const Key& k) {
   for (const Key* special : {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
-                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak})
+                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &kScreenshotKey})
     if (k == *special) return true;
   if (!keys::isPrintable(k)) return false;
   // A double-byte key is a real character: it converts to UTF-8 and back.
