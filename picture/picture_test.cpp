@@ -6,7 +6,7 @@
 
 #include "machine/sjis.h"
 #include "picture/font.h"
-#include "picture/race_fixture.h"
+#include "tests/race_fixture.h"
 
 namespace {
 

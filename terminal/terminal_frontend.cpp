@@ -186,9 +186,9 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     drawnStale_ = true;
   }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
-  if (imageStale_ || image_.rows != rows || screen.version() != screenVersion_ ||
+  if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
-    image_ = composeImage(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
+    image_.update(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
     screenVersion_ = screen.version();
     planeVersion_ = plane.version();
     imageStale_ = false;
@@ -210,7 +210,8 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     if (bell) write("\a");
     return;
   }
-  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
+  write(
+      renderer_.frame(image_.image(), screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
   drawnVersion_ = screenVersion_;
   drawnPlaneVersion_ = planeVersion_;
   drawnCursorRow_ = screen.cursorRow();

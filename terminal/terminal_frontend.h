@@ -104,7 +104,7 @@ class TerminalFrontend : public Frontend {
   int columns_ = kNeededColumns;
   int rows_ = kNeededRows;
   bool tooSmall_ = false;
-  TermImage image_;
+  ImageComposer image_;
   std::uint64_t screenVersion_ = 0;
   std::uint64_t planeVersion_ = 0;
   bool imageStale_ = true;
