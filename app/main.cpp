@@ -13,6 +13,8 @@
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
 #include "machine/machine.h"
+#include "picture/picture.h"
+#include "picture/screenshot.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
 
@@ -37,6 +39,7 @@ constexpr const char* kUsage =
     "  BS, Ctrl+U, Ctrl+W take back a character, the whole line, the last word\n"
     "  8 2 4 6, RET, ESC  correction editor: move the dark cell, re-enter it, leave\n"
     "  Ctrl+L             draw the screen again\n"
+    "  F12                save the screen as triven-YYYYMMDD-HHMMSS.png here\n"
     "  Ctrl+C             end at once (the log keeps what it holds)\n"
     "\n"
     "Environment:\n"
@@ -80,7 +83,14 @@ constexpr int kExitBroken = 130;
 constexpr int kExitHungUp = 129;
 
 int run(Charset charset) {
-  TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, TerminalOptions{colourMode(), charset});
+  TerminalOptions options;
+  options.colours = colourMode();
+  options.charset = charset;
+  // F12: the real screen as a PNG file in the current directory.
+  options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
+    return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));
+  };
+  TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
     return 2;

@@ -10,8 +10,8 @@ namespace {
 
 bool isKnownKey(const Key& k) {
   for (const Key* special : {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
-                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak,
-                             &keys::kEraseLine, &keys::kEraseWord})
+                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine,
+                             &keys::kEraseWord, &kScreenshotKey})
     if (k == *special) return true;
   if (!keys::isPrintable(k)) return false;
   // A double-byte key is a real character: it converts to UTF-8 and back.

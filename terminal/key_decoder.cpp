@@ -60,6 +60,8 @@ std::optional<Key> KeyDecoder::next(Millis now) {
   return k;
 }
 
+const Key* KeyDecoder::peek(Millis now) { return ready(now) ? &keys_.front() : nullptr; }
+
 std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
   return pendingSince_ + kEscapeTimeout;
@@ -93,7 +95,8 @@ bool KeyDecoder::decodeOne(bool timedOut) {
     if (pending_.size() >= 2 && pending_[1] == kEsc) {
       keys_.push_back(keys::kEscape);
     } else if (std::size_t n = sequenceLength(pending_, charset_); n > 0) {
-      keys_.push_back(keys::kOther);
+      const bool f12 = std::string_view(pending_).substr(0, n) == "\x1b[24~";
+      keys_.push_back(f12 ? kScreenshotKey : keys::kOther);
       used = n;
     } else if (!timedOut) {
       return false;

@@ -12,6 +12,10 @@
 #include "machine/key.h"
 #include "terminal/charset.h"
 
+// F12 (ESC [ 2 4 ~): a key the terminal front-end takes itself, for a
+// screenshot; the program never sees it.
+inline const Key kScreenshotKey{"\0screenshot", 11};
+
 class KeyDecoder {
  public:
   using Millis = std::int64_t;
@@ -29,6 +33,8 @@ class KeyDecoder {
   std::optional<Key> next(Millis now);
   // True when next(now) would give a key.
   bool ready(Millis now);
+  // The key next(now) would give, left in place; null when none.
+  const Key* peek(Millis now);
 
   // When the bytes held back (an ESC, a cut-off sequence or character) turn
   // into a key if nothing follows; nothing when none are held back.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <iterator>
+#include <optional>
 
 #include "machine/sjis.h"
 #include "terminal/terminal_signals.h"
@@ -69,6 +70,7 @@ bool TerminalFrontend::start() {
 void TerminalFrontend::restore() {
   if (!started_ || restored_) return;
   restored_ = true;
+  restoreTitle();
   terminal_signals::disarmEmergencyRestore();
   if (!hungUp_) write(handBackBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
@@ -153,6 +155,7 @@ std::string TerminalFrontend::tooSmallNotice() const {
 }
 
 void TerminalFrontend::suspend() {
+  restoreTitle();
   write(renderer_.restoreBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
   terminal_signals::stopSelf();
@@ -183,9 +186,9 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     drawnStale_ = true;
   }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
-  if (imageStale_ || image_.rows != rows || screen.version() != screenVersion_ ||
+  if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
-    image_ = composeImage(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
+    image_.update(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
     screenVersion_ = screen.version();
     planeVersion_ = plane.version();
     imageStale_ = false;
@@ -207,7 +210,8 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     if (bell) write("\a");
     return;
   }
-  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
+  write(
+      renderer_.frame(image_.image(), screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
   drawnVersion_ = screenVersion_;
   drawnPlaneVersion_ = planeVersion_;
   drawnCursorRow_ = screen.cursorRow();
@@ -219,6 +223,33 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
 void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
   if (!started_ || restored_) return;
   render(screen, plane, true);
+}
+
+void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
+  if (titleShown_ && nowMillis() >= titleUntil_) restoreTitle();
+  if (hungUp_ || tooSmall_) return;
+  while (const Key* key = decoder_.peek(nowMillis())) {
+    if (*key != kScreenshotKey) return;
+    decoder_.next(nowMillis());
+    if (options_.screenshot) showTitle(options_.screenshot(screen, plane));
+  }
+}
+
+void TerminalFrontend::showTitle(std::string_view text) {
+  // Printable ASCII only: nothing in the title can be taken as a control.
+  std::string title;
+  for (char c : text.substr(0, 200)) title += (c >= 0x20 && c < 0x7F) ? c : '?';
+  // CSI 22;0 t keeps the title the terminal has, CSI 23;0 t brings it back.
+  if (!titleShown_) write("\x1b[22;0t");
+  write("\x1b]2;" + title + "\x1b\\");
+  titleShown_ = true;
+  titleUntil_ = nowMillis() + kTitleTime;
+}
+
+void TerminalFrontend::restoreTitle() {
+  if (!titleShown_) return;
+  titleShown_ = false;
+  write("\x1b[23;0t");
 }
 
 bool TerminalFrontend::keyReady() {
@@ -234,7 +265,9 @@ Key TerminalFrontend::takeKey() {
     decoder_.clear();
     return keys::kBreak;
   }
-  return decoder_.next(nowMillis()).value_or(Key{});
+  std::optional<Key> key = decoder_.next(nowMillis());
+  if (key) restoreTitle();
+  return key.value_or(Key{});
 }
 
 void TerminalFrontend::readInput() {
@@ -265,6 +298,11 @@ void TerminalFrontend::waitForInput(bool block) {
       timeout = left > 0 ? static_cast<int>(left) : 0;
     }
   }
+  if (block && titleShown_) {
+    const auto left = titleUntil_ - nowMillis();
+    const int untilTitle = left > 0 ? static_cast<int>(left) : 0;
+    if (timeout < 0 || untilTitle < timeout) timeout = untilTitle;
+  }
   int ready = ::poll(fds, count, timeout);
   if (ready <= 0) return;
   if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
@@ -274,6 +312,7 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
   for (bool looked = false;; looked = true) {
     handleSignals();
     render(screen, plane, wait == KeyWait::Block);
+    takeOwnKeys(screen, plane);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -284,6 +323,7 @@ void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& pl
   for (;;) {
     handleSignals();
     render(screen, plane, false);
+    takeOwnKeys(screen, plane);
     if (keyReady()) return;
     waitForInput(true);
   }

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct TerminalOptions {
   // ColourMode::None (NO_COLOR): no colours, the darkened cell reversed.
   ColourMode colours = ColourMode::Standard;
   Charset charset = Charset::Utf8;  // what the terminal is sent and types
+  // F12: saves the screen as it is shown and returns the line that says so,
+  // shown in the terminal's title for a while. Without it F12 does nothing.
+  std::function<std::string(const TextScreen&, const GraphicPlane&)> screenshot;
 };
 
 // The smallest terminal the program's rows fit in.
@@ -60,6 +64,13 @@ class TerminalFrontend : public Frontend {
   std::string handBackBytes() const;
   // The notice shown while the terminal is too small.
   std::string tooSmallNotice() const;
+  // Takes the keys that are the front-end's own (F12) from the front of
+  // the queue and acts on them.
+  void takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane);
+  // A line in the terminal's title, the title before it kept by the
+  // terminal; put back at the next key or after kTitleTime.
+  void showTitle(std::string_view text);
+  void restoreTitle();
   // A key (or the break or hang-up) ready to be handed over.
   bool keyReady();
   Key takeKey();
@@ -93,7 +104,7 @@ class TerminalFrontend : public Frontend {
   int columns_ = kNeededColumns;
   int rows_ = kNeededRows;
   bool tooSmall_ = false;
-  TermImage image_;
+  ImageComposer image_;
   std::uint64_t screenVersion_ = 0;
   std::uint64_t planeVersion_ = 0;
   bool imageStale_ = true;
@@ -111,4 +122,8 @@ class TerminalFrontend : public Frontend {
   static constexpr int kBellBurst = 16;
   KeyDecoder::Millis bellWindowStart_ = -kBellInterval;
   int bellsInWindow_ = 0;
+
+  static constexpr KeyDecoder::Millis kTitleTime = 4000;
+  bool titleShown_ = false;
+  KeyDecoder::Millis titleUntil_ = 0;
 };
