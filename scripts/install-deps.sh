@@ -5,8 +5,10 @@
 #   web   that, and what building the web page needs
 set -euo pipefail
 purpose="${1:-run}"
-run_packages=(g++ cmake make pkg-config)
-test_packages=(libgtest-dev libvterm-dev libncurses-dev)
+run_packages=(g++ cmake make)
+# The tests and the benchmark; the package check (dpkg-shlibdeps, file, and
+# the manual page rendered by groff and man).
+test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db)
 web_packages=()
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
