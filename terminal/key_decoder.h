@@ -10,10 +10,14 @@
 #include <string_view>
 
 #include "machine/key.h"
+#include "terminal/charset.h"
 
 class KeyDecoder {
  public:
   using Millis = std::int64_t;
+
+  // Typed characters arrive in the terminal's character set.
+  explicit KeyDecoder(Charset charset = Charset::Utf8) : charset_(charset) {}
 
   // An ESC with nothing after it for this long is the ESC key.
   static constexpr Millis kEscapeTimeout = 40;
@@ -33,12 +37,18 @@ class KeyDecoder {
   // Forgets every key and byte not yet taken.
   void clear();
 
+  // True once after Ctrl+L arrived: the display is to be drawn again. The
+  // key itself never reaches the program.
+  bool takeRepaint();
+
  private:
   void decode(bool timedOut, Millis now);
   // Decodes one key from the front of pending_; false when more bytes are
   // needed to tell.
   bool decodeOne(bool timedOut);
 
+  Charset charset_;
+  bool repaint_ = false;
   std::string pending_;
   Millis pendingSince_ = 0;
   std::deque<Key> keys_;

@@ -123,6 +123,7 @@ std::string singleByteUtf8(unsigned char b) {
 
 void setEdgeGlyph(TermCell& cell, bool leftEdge, int colour) {
   setText(cell, leftEdge ? kLeftEdgeLine : kRightEdgeLine);
+  cell.code = 0;
   cell.foreground = static_cast<std::int8_t>(colour);
 }
 
@@ -162,16 +163,24 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
 
       if (source.part == CellPart::Lead && c < kScreenColumns &&
           screen.cell(r, c + 1).part == CellPart::Trail) {
-        setText(cell, doubleByteUtf8(source.byte, screen.cell(r, c + 1).byte));
+        const std::string& utf8 = doubleByteUtf8(source.byte, screen.cell(r, c + 1).byte);
+        setText(cell, utf8);
+        // A code without a character shows as "?" in every character set.
+        cell.code =
+            utf8 == "?"
+                ? static_cast<std::uint16_t>('?')
+                : static_cast<std::uint16_t>((source.byte << 8) | screen.cell(r, c + 1).byte);
         cell.span = Span::Lead;
         cell.foreground = static_cast<std::int8_t>(source.colour);
       } else if (source.part == CellPart::Trail && c > 1 && image.at(r, c - 1).span == Span::Lead) {
         cell.text = {0, 0, 0, 0};
         cell.length = 0;
+        cell.code = 0;
         cell.span = Span::Trail;
         cell.foreground = static_cast<std::int8_t>(source.colour);
       } else {
         setText(cell, source.part == CellPart::Single ? singleByteUtf8(source.byte) : " ");
+        cell.code = cell.isPlainBlank() ? static_cast<std::uint16_t>(' ') : source.byte;
         if (!cell.isPlainBlank()) cell.foreground = static_cast<std::int8_t>(source.colour);
       }
 
@@ -231,4 +240,17 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
     if (cell.underline != kNoLine) cell.underline = 0;
   }
   return image;
+}
+
+TermImage withoutColours(const TermImage& image) {
+  TermImage plain = image;
+  for (TermCell& cell : plain.cells) {
+    const bool line = cell.span == Span::Narrow && cell.code == 0;
+    if (line) cell = TermCell{};
+    cell.foreground = kAnyColour;
+    cell.background = 0;
+    cell.underline = kNoLine;
+    cell.reverse = false;
+  }
+  return plain;
 }

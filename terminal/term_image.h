@@ -24,6 +24,9 @@ struct TermCell {
   std::array<char, 4> text{' ', 0, 0, 0};
   std::uint8_t length = 1;
   Span span = Span::Narrow;
+  // The character's Shift-JIS code (lead byte high for a double-byte one),
+  // for a terminal that is not UTF-8; 0 for a glyph that Shift-JIS lacks.
+  std::uint16_t code = ' ';
   std::int8_t foreground = kAnyColour;  // colour numbers of the machine
   std::int8_t background = 0;
   std::int8_t underline = kNoLine;  // the line's colour
@@ -58,3 +61,7 @@ inline constexpr std::string_view kRightEdgeLine = "\u23B9";
 
 TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
                        const ImageOptions& options);
+
+// The image with its text alone: no colours, no grid (lines and the glyphs
+// that stand for them), as the terminal is left at the end.
+TermImage withoutColours(const TermImage& image);

@@ -4,13 +4,27 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 
+#include "machine/sjis.h"
 #include "terminal/terminal_signals.h"
 
+namespace {
+
+// How long a write may wait for a terminal that has been hung up on.
+constexpr int kHungUpWriteWaitMs = 500;
+
+}  // namespace
+
 TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions options)
-    : in_(inputFd), out_(outputFd), options_(options), renderer_(options.noColour) {}
+    : in_(inputFd),
+      out_(outputFd),
+      options_(options),
+      renderer_(options.colours, options.charset),
+      decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
 
@@ -56,13 +70,31 @@ void TerminalFrontend::restore() {
   if (!started_ || restored_) return;
   restored_ = true;
   terminal_signals::disarmEmergencyRestore();
-  if (!hungUp_) write(renderer_.restoreBytes());
+  if (!hungUp_) write(handBackBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
   terminal_signals::uninstall();
 }
 
+std::string TerminalFrontend::handBackBytes() const {
+  if (tooSmall_ || !renderer_.drawn()) return renderer_.restoreBytes();
+  // The text stays readable where the shell goes on: the screen drawn once
+  // more in the terminal's own colours, without backgrounds and grid.
+  Renderer plain(ColourMode::None, options_.charset);
+  const TermImage image = withoutColours(renderer_.shown());
+  std::string out = plain.frame(image, 1, 1);
+  return out + plain.restoreBytes();
+}
+
 void TerminalFrontend::write(std::string_view bytes) {
   while (!hungUp_ && !bytes.empty()) {
+    if (hangUpSignalled_) {
+      // Hung up on: the terminal may be gone without saying so yet.
+      pollfd p{out_, POLLOUT, 0};
+      if (::poll(&p, 1, kHungUpWriteWaitMs) <= 0 || (p.revents & (POLLERR | POLLHUP))) {
+        hungUp_ = true;
+        break;
+      }
+    }
     ssize_t n = ::write(out_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -90,12 +122,34 @@ void TerminalFrontend::checkSize() {
   imageStale_ = true;
   drawnStale_ = true;
   if (!tooSmall_) return;
-  std::string notice = "triven needs a terminal of " + std::to_string(kNeededColumns) + "x" +
-                       std::to_string(kNeededRows) + " or larger; this one is " +
-                       std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-  if (static_cast<int>(notice.size()) >= columns_)
-    notice.resize(static_cast<std::size_t>(columns_ > 1 ? columns_ - 1 : 1));
-  write("\x1b[0m\x1b[H\x1b[2J" + notice);
+  write(tooSmallNotice());
+}
+
+std::string TerminalFrontend::tooSmallNotice() const {
+  const std::string needed = std::to_string(kNeededColumns) + "x" + std::to_string(kNeededRows);
+  const std::string now = std::to_string(columns_) + "x" + std::to_string(rows_);
+  // Four lines of at most 40 cells, Japanese then English (Shift-JIS).
+  const std::string lines[] = {
+      SJ("端末が小さすぎます。"),
+      needed + SJ(" 以上が必要です（今は ") + now + SJ("）。"),
+      "Terminal too small:",
+      "needs " + needed + " or more (now " + now + ").",
+  };
+  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  const int rows = std::min(rows_, static_cast<int>(std::size(lines)));
+  for (int r = 1; r <= rows; ++r) {
+    // Cut to the width, never inside a double-byte character.
+    const std::string& line = lines[r - 1];
+    std::size_t end = 0;
+    while (end < line.size()) {
+      const std::size_t width = sjis::isLeadByte(static_cast<unsigned char>(line[end])) ? 2 : 1;
+      if (static_cast<int>(end + width) > columns_ - 1) break;
+      end += width;
+    }
+    out += "\x1b[" + std::to_string(r) + "H";
+    appendShiftJis(out, std::string_view(line).substr(0, end), options_.charset);
+  }
+  return out;
 }
 
 void TerminalFrontend::suspend() {
@@ -110,10 +164,7 @@ void TerminalFrontend::suspend() {
 void TerminalFrontend::handleSignals() {
   terminal_signals::Pending p = terminal_signals::take();
   if (!p.any()) return;
-  if (p.hangUp) {
-    hungUp_ = true;
-    terminal_signals::disarmEmergencyRestore();
-  }
+  if (p.hangUp) hangUpSignalled_ = true;
   if (p.terminate) endPending_ = true;
   if (p.interrupt) breakPending_ = true;
   if (p.suspend && !hungUp_) suspend();
@@ -123,12 +174,18 @@ void TerminalFrontend::handleSignals() {
   }
 }
 
-void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane) {
-  if (hungUp_ || tooSmall_) return;
+void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane,
+                              bool showCursor) {
+  if (hungUp_ || hangUpSignalled_ || tooSmall_) return;
+  if (decoder_.takeRepaint()) {
+    // Ctrl+L: something else may have written over the screen.
+    renderer_.invalidate();
+    drawnStale_ = true;
+  }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
   if (imageStale_ || image_.rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
-    image_ = composeImage(screen, plane, ImageOptions{rows, options_.noColour});
+    image_ = composeImage(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
     screenVersion_ = screen.version();
     planeVersion_ = plane.version();
     imageStale_ = false;
@@ -146,29 +203,31 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
   // Nothing new to show: no frame to compute, only the bell.
   if (drawnVersion_ == screenVersion_ && drawnPlaneVersion_ == planeVersion_ &&
       drawnCursorRow_ == screen.cursorRow() && drawnCursorColumn_ == screen.cursorColumn() &&
-      !drawnStale_) {
+      drawnCursorShown_ == showCursor && !drawnStale_) {
     if (bell) write("\a");
     return;
   }
-  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell));
+  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
   drawnVersion_ = screenVersion_;
   drawnPlaneVersion_ = planeVersion_;
   drawnCursorRow_ = screen.cursorRow();
   drawnCursorColumn_ = screen.cursorColumn();
+  drawnCursorShown_ = showCursor;
   drawnStale_ = false;
 }
 
 void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
   if (!started_ || restored_) return;
-  render(screen, plane);
+  render(screen, plane, true);
 }
 
 bool TerminalFrontend::keyReady() {
-  return hungUp_ || endPending_ || breakPending_ || (!tooSmall_ && decoder_.ready(nowMillis()));
+  return hungUp_ || hangUpSignalled_ || endPending_ || breakPending_ ||
+         (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
 Key TerminalFrontend::takeKey() {
-  if (hungUp_) return keys::kHangUp;
+  if (hungUp_ || hangUpSignalled_) return keys::kHangUp;
   if (endPending_) return keys::kEndRequested;
   if (breakPending_) {
     breakPending_ = false;
@@ -214,7 +273,7 @@ void TerminalFrontend::waitForInput(bool block) {
 Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
   for (bool looked = false;; looked = true) {
     handleSignals();
-    render(screen, plane);
+    render(screen, plane, wait == KeyWait::Block);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -224,7 +283,7 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
 void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
   for (;;) {
     handleSignals();
-    render(screen, plane);
+    render(screen, plane, false);
     if (keyReady()) return;
     waitForInput(true);
   }

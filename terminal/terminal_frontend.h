@@ -10,12 +10,16 @@
 #include <string_view>
 
 #include "machine/frontend.h"
+#include "terminal/charset.h"
+#include "terminal/colour_map.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
 
 struct TerminalOptions {
-  bool noColour = false;  // NO_COLOR: no colours, the darkened cell reversed
+  // ColourMode::None (NO_COLOR): no colours, the darkened cell reversed.
+  ColourMode colours = ColourMode::Standard;
+  Charset charset = Charset::Utf8;  // what the terminal is sent and types
 };
 
 // The smallest terminal the program's rows fit in.
@@ -34,7 +38,9 @@ class TerminalFrontend : public Frontend {
   bool start();
   // Draws the screen and plane as they are (the final frame before exit).
   void show(const TextScreen& screen, const GraphicPlane& plane) override;
-  // Hands the terminal back as it was found; does nothing the second time.
+  // Hands the terminal back as it was found, the last screen left on it
+  // without colours and the cursor on a fresh line below it; does nothing
+  // the second time.
   void restore();
   bool hungUp() const { return hungUp_; }
 
@@ -46,8 +52,14 @@ class TerminalFrontend : public Frontend {
  private:
   // Acts on the signals that came in; SIGTERM becomes keys::kEndRequested.
   void handleSignals();
-  // Brings the display up to date (nothing while the terminal is too small).
-  void render(const TextScreen& screen, const GraphicPlane& plane);
+  // Brings the display up to date (nothing while the terminal is too small),
+  // the cursor shown or hidden (while the correction editor polls, its dark
+  // cell is the cursor).
+  void render(const TextScreen& screen, const GraphicPlane& plane, bool showCursor);
+  // The bytes that hand the terminal back (see restore).
+  std::string handBackBytes() const;
+  // The notice shown while the terminal is too small.
+  std::string tooSmallNotice() const;
   // A key (or the break or hang-up) ready to be handed over.
   bool keyReady();
   Key takeKey();
@@ -70,6 +82,9 @@ class TerminalFrontend : public Frontend {
   bool started_ = false;
   bool restored_ = false;
   bool hungUp_ = false;
+  // SIGHUP came: the run ends as hung up, but the terminal may still be
+  // there to be handed back, so writes go on, each given a short time.
+  bool hangUpSignalled_ = false;
   bool breakPending_ = false;
   bool endPending_ = false;
   bool beepPending_ = false;
@@ -88,6 +103,7 @@ class TerminalFrontend : public Frontend {
   std::uint64_t drawnPlaneVersion_ = 0;
   int drawnCursorRow_ = 0;
   int drawnCursorColumn_ = 0;
+  bool drawnCursorShown_ = true;
   bool drawnStale_ = true;
   // Every beep rings the bell, up to kBellBurst bells in kBellInterval; past
   // that (a long paste of refused keys) further beeps merge into those.
