@@ -5,8 +5,12 @@
 #   web   that, and what building the web page needs
 set -euo pipefail
 purpose="${1:-run}"
-run_packages=(g++ cmake make pkg-config xfonts-shinonome pcf2bdf zlib1g-dev)
-test_packages=(libgtest-dev libvterm-dev libncurses-dev)
+# Building and running: the compiler and CMake, and the 16-dot font, the tool
+# that reads it and zlib for the real screen's picture.
+run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev)
+# The tests and the benchmark; the package check (dpkg-shlibdeps, file, and
+# the manual page rendered by groff and man).
+test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db)
 web_packages=()
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;

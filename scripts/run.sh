@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds triven into build/ and runs it in this terminal.
+# Builds triven into build/ of the repository and runs it in this terminal,
+# in the directory this was started from (the log, when chosen, lands there).
+# Installs only what building and running need.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target triven
-exec build/triven "$@"
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$repo/scripts/install-deps.sh" run
+cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$repo/build" -j"${TRIVEN_JOBS:-$(nproc)}" --target triven
+exec "$repo/build/triven" "$@"

@@ -2,15 +2,18 @@
 # Builds triven and every test, and runs them twice: as built for users (in
 # build/) and under AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-sanitize/). --quick runs only the first, --sanitize only the second.
+# Among the tests: the install tree and the Debian package of each build.
+# TRIVEN_JOBS sets how many jobs build and test at once (all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 mode="${1:-all}"
+jobs="${TRIVEN_JOBS:-$(nproc)}"
 run() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
-  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+  cmake -S . -B "$dir" -DTRIVEN_TESTS=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 case "$mode" in
   --quick) run build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;

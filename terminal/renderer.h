@@ -17,7 +17,7 @@ class Renderer {
   // The bytes that make the terminal show `wanted` with the cursor at (row,
   // column), shown or hidden: only the cells that differ from what it shows.
   // The cursor is hidden while drawing only when the frame is too large to
-  // arrive in one read. `beep` adds one BEL.
+  // arrive in one read. `beep` adds one BEL. Empty when nothing changes.
   std::string frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep = false,
                     bool showCursor = true);
 
