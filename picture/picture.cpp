@@ -8,6 +8,8 @@
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "masks are laid out little-endian");
+
 constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
 
 // For each byte of font bits, the eight pixels' mask in memory order
@@ -15,9 +17,12 @@ constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
 constexpr std::array<std::uint64_t, 256> makeBitMasks() {
   std::array<std::uint64_t, 256> masks{};
   for (int bits = 0; bits < 256; ++bits) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
-    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+    // Pixel x is byte x in memory: bits 8x to 8x + 7 on a little-endian
+    // machine (x86-64 and WebAssembly both are).
+    std::uint64_t mask = 0;
+    for (int x = 0; x < 8; ++x)
+      if (bits & (0x80 >> x)) mask |= std::uint64_t{0xFF} << (8 * x);
+    masks[bits] = mask;
   }
   return masks;
 }
