@@ -13,6 +13,7 @@
 #include "machine/log_file.h"
 #include "machine/machine.h"
 #include "terminal/terminal_frontend.h"
+#include "window_arguments.h"
 
 #ifndef TRIVEN_VERSION
 #define TRIVEN_VERSION "unknown"
@@ -21,9 +22,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: triven [--help | --version]\n"
+    "Usage: triven [--help | --version | --window [--scale N]]\n"
     "Predicts a horse race from the grades you give each runner.\n"
-    "Runs in a terminal of at least 80 columns and 24 rows; keys only, no arguments.\n"
+    "Runs in a terminal of at least 80 columns and 24 rows; keys only.\n"
+    "--window shows the real 640x400 screen in a window instead, scaled N times\n"
+    "(--scale 1 to 8; by default the largest of 1 to 3 that fits the display).\n"
     "Ctrl+C ends the program at any point. With the log chosen, the race is\n"
     "appended to yymmddRZ.TXT in the current directory.\n";
 
@@ -72,6 +75,7 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = runWindowIfAsked(argc, argv)) return *status;
   if (argc > 1) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {

@@ -5,8 +5,8 @@
 #   web   that, and what building the web page needs
 set -euo pipefail
 purpose="${1:-run}"
-run_packages=(g++ cmake make pkg-config xfonts-shinonome pcf2bdf zlib1g-dev)
-test_packages=(libgtest-dev libvterm-dev libncurses-dev)
+run_packages=(g++ cmake make pkg-config xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
+test_packages=(libgtest-dev libvterm-dev libncurses-dev xvfb xdotool imagemagick)
 web_packages=()
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
