@@ -123,6 +123,34 @@ DECODER_SEEDS = {
 }
 
 
+def key(sym, mod=0, repeat=0):
+    """A key press of the window (fuzz/window_keys_case.h)."""
+    return b"k" + sym.to_bytes(4, "little") + mod.to_bytes(2, "little") + bytes([repeat])
+
+
+def text(data):
+    """Typed text of the window; 32 bytes leave it without its NUL."""
+    return b"t" + bytes([len(data)]) + data
+
+
+SDLK_F1, SDLK_F12, SDLK_PRINTSCREEN = 0x4000003A, 0x40000045, 0x40000046
+SDLK_UP, SDLK_KP_ENTER, SDLK_DELETE, SDLK_PAUSE = 0x40000052, 0x40000058, 0x7F, 0x40000048
+KMOD_LCTRL, KMOD_LALT = 0x0040, 0x0100
+
+WINDOW_KEYS_SEEDS = {
+    "typed-race-keys": text(b"n") + text(b"y") + text(b" ") + text(b"18") + key(13)
+    + text(b"abcde") + key(27) + key(8) + key(SDLK_KP_ENTER),
+    "break-and-control-keys": key(ord("c"), KMOD_LCTRL) + key(ord("a"), KMOD_LCTRL)
+    + key(ord("c"), KMOD_LCTRL | KMOD_LALT) + key(ord("c")) + key(9),
+    "cursor-function-and-screenshot-keys": key(SDLK_UP) + key(SDLK_F1) + key(SDLK_F12)
+    + key(SDLK_F12, 0, 1) + key(SDLK_PRINTSCREEN) + key(SDLK_DELETE) + key(SDLK_PAUSE),
+    "japanese-and-broken-text": text("液晶ｶﾅé€".encode()) + text("😀".encode())
+    + text(b"\xe6\xb6") + text(b"\x82\xa0\xc0\xaf\xff") + text(b"a\rb\x03"),
+    "text-without-nul": text("あいうえおかきくけこ".encode() + b"xy"),
+    "window-events": b"w\x0e" + b"w\x03" + b"w\x06" + b"q" + b"\x01\x02\x04",
+}
+
+
 def write_all(folder, seeds):
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", folder)
     os.makedirs(out, exist_ok=True)
@@ -134,6 +162,7 @@ def write_all(folder, seeds):
 def main():
     write_all("program", SEEDS)
     write_all("key_decoder", DECODER_SEEDS)
+    write_all("window_keys", WINDOW_KEYS_SEEDS)
 
 
 if __name__ == "__main__":

@@ -58,6 +58,8 @@ class Beeper {
   std::optional<beeper::Millis> deadline() const;
 
   bool deviceOpen() const { return device_ != 0; }
+  // The sound waiting to be played, in samples.
+  std::size_t queuedSamples() const;
   // False once the sound system or device has failed: no more attempts.
   bool available() const { return available_; }
 

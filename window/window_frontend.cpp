@@ -218,14 +218,13 @@ void WindowFrontend::saveScreenshot() {
   const ScreenshotResult result =
       ::saveScreenshot(composer_.picture(), localNow(), options_.screenshotDirectory);
   setTitle(screenshotMessage(result));
-  titleBackAt_ = nowMillis() + kTitleNoteMillis;
+  titleBackAt_ = nowMillis() + options_.titleNoteMillis;
 }
 
 void WindowFrontend::handle(const SDL_Event& event) {
   if (event.type != 0 && event.type == window_signals::eventType()) {
     if (event.user.code == SIGINT) {
       breakPending_ = true;
-      keys_.clear();
     } else {
       endPending_ = true;
       if (endSignal_ == 0) endSignal_ = event.user.code;
@@ -247,16 +246,8 @@ void WindowFrontend::handle(const SDL_Event& event) {
     case WindowAction::None:
       break;
   }
-  for (Key& k : input.keys) {
-    if (k == keys::kBreak) {
-      // The break goes before the keys typed ahead of it, which are
-      // dropped, as on the terminal.
-      breakPending_ = true;
-      keys_.clear();
-    } else {
-      keys_.push_back(std::move(k));
-    }
-  }
+  // Ctrl+C among them is the break key, in order, as on the terminal.
+  for (Key& k : input.keys) keys_.push_back(std::move(k));
 }
 
 std::optional<WindowFrontend::Millis> WindowFrontend::nextDeadline() const {
@@ -280,9 +271,24 @@ void WindowFrontend::tick() {
   refresh({});
 }
 
-void WindowFrontend::pump(bool block) {
+void WindowFrontend::takeSignals() {
+  const Uint32 type = window_signals::eventType();
   SDL_Event event;
-  if (block && !keyReady()) {
+  while (type != 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) == 1) handle(event);
+}
+
+void WindowFrontend::pump(bool block) {
+  // A signal goes before the keys typed ahead; the window's events are
+  // taken one at a time, in order, until there is a key.
+  takeSignals();
+  SDL_Event event;
+  while (!keyReady()) {
+    if (SDL_PollEvent(&event) == 1) {
+      handle(event);
+      continue;
+    }
+    tick();
+    if (!block) return;
     const std::optional<Millis> deadline = nextDeadline();
     const Millis now = nowMillis();
     const int got =
@@ -291,8 +297,6 @@ void WindowFrontend::pump(bool block) {
             : SDL_WaitEventTimeout(&event, *deadline > now ? static_cast<int>(*deadline - now) : 0);
     if (got == 1) handle(event);
   }
-  while (SDL_PollEvent(&event) == 1) handle(event);
-  tick();
 }
 
 Key WindowFrontend::takeKey() {
@@ -311,19 +315,18 @@ Key WindowFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
   const bool block = wait == KeyWait::Block;
   // While the correction editor polls, its darkened cell is the cursor.
   present(screen, plane, block);
-  pump(false);
-  while (block && !keyReady()) pump(true);
+  pump(block);
   return keyReady() ? takeKey() : Key{};
 }
 
 void WindowFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
   present(screen, plane, false);
-  pump(false);
-  while (!keyReady()) pump(true);
+  pump(true);
 }
 
 void WindowFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
-  present(screen, plane, true);
+  // The cursor as the last wait had it.
+  present(screen, plane, cursorWanted_);
 }
 
 void WindowFrontend::beep() { beeper_->beep(nowMillis()); }

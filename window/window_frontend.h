@@ -30,6 +30,8 @@ struct WindowOptions {
   int scale = 0;
   // Where screenshots are saved.
   std::string screenshotDirectory = ".";
+  // How long the title tells of a screenshot before it is put back.
+  std::uint64_t titleNoteMillis = 4000;
 };
 
 inline constexpr const char* kWindowTitle = "triven";
@@ -37,8 +39,6 @@ inline constexpr const char* kWindowTitle = "triven";
 class WindowFrontend : public Frontend {
  public:
   using Millis = std::uint64_t;
-  // How long the title tells of a screenshot before it is put back.
-  static constexpr Millis kTitleNoteMillis = 4000;
 
   WindowFrontend() = default;
   ~WindowFrontend() override;
@@ -90,9 +90,12 @@ class WindowFrontend : public Frontend {
   bool takeSurface();
   WindowPixels pixels();
   void send();
-  // Takes every event waiting; with `block`, first sleeps until one comes or
-  // the next timed thing (blink, title, beeper) is due, then acts on it.
+  // Acts on events until a key is ready; with `block`, sleeps for them (and
+  // wakes for the blink, the title and the beeper), else stops when none
+  // is waiting.
   void pump(bool block);
+  // Acts on the signals that came in, ahead of everything else.
+  void takeSignals();
   void handle(const SDL_Event& event);
   void saveScreenshot();
   void setTitle(const std::string& text);
@@ -124,6 +127,7 @@ class WindowFrontend : public Frontend {
   CursorBlink blink_;
 
   std::deque<Key> keys_;
+  // SIGINT: the break before any key typed ahead.
   bool breakPending_ = false;
   bool endPending_ = false;
   int endSignal_ = 0;
