@@ -10,6 +10,11 @@
 #include "window/window_frontend.h"
 #include "window_arguments.h"
 
+// For builds with LeakSanitizer: libdbus, which SDL uses on X11, keeps an
+// allocation of its own until dbus_shutdown(), which SDL leaves uncalled.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 // As on the terminal: the status a shell reports for a break.
 constexpr int kExitBroken = 130;
