@@ -51,7 +51,9 @@ std::optional<int> runWindowIfAsked(int argc, char** argv) {
       scale = scaleOf(value);
       if (scale == 0) return refuse(scaleRule);
     } else {
-      return refuse("unexpected argument " + std::string(arg) + " (see triven --help)");
+      return refuse(
+          std::string(arg.starts_with("-") ? "unknown option '" : "unexpected argument '") +
+          std::string(arg) + "' (see triven --help)");
     }
   }
   if (!window) return refuse("--scale goes with --window");

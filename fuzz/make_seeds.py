@@ -115,7 +115,7 @@ SEEDS = {
 
 # Key decoder seeds: the first byte picks the cut into reads and their gaps.
 DECODER_SEEDS = {
-    "cursor-and-function-keys": b"\x03\x1b[A\x1b[1;5C\x1bOP\x1b[[A\x1b[15~\x1b[200~",
+    "cursor-and-function-keys": b"\x03\x1b[A\x1b[1;5C\x1bOP\x1b[[A\x1b[15~\x1b[200~\x1b[24~",
     "lone-escapes": b"\x11\x1b\x1b\x1ba\x1b\x1b[",
     "utf8-and-broken-utf8": b"\x82" + "液晶ｶﾅé€😀".encode() + b"\xe6\xb6\xc0\xaf\xf5\xff\xe3\x81",
     "bracketed-paste": b"\x05\x1b[200~12,3\r\nabc\x1b[201~\x7f\b\x00\x1f",
@@ -123,12 +123,50 @@ DECODER_SEEDS = {
 }
 
 
-def key(sym, mod=0, repeat=0):
+# Picture seeds: operation bytes and their arguments (fuzz/png_case.cpp).
+def at(v):
+    return bytes([(v + 32) >> 8, (v + 32) & 0xFF])
+
+
+def text(data):
+    return b"\x00" + bytes([len(data)]) + data
+
+
+def colour(c):
+    return b"\x01" + bytes([c])
+
+
+def cursor(row, column):
+    return b"\x02" + bytes([row + 2, column + 4])
+
+
+def line(x1, y1, x2, y2, c, op=4):
+    return bytes([op]) + at(x1) + at(y1) + at(x2) + at(y2) + bytes([c])
+
+
+def fill(x, y, paint, border=None):
+    return b"\x06" + at(x) + at(y) + bytes([paint, 0 if border is None else border * 2 + 1])
+
+
+PNG_SEEDS = {
+    "table": b"\x07\x09" + line(64, 32, 618, 96, 6, op=5) + line(64, 48, 618, 48, 6)
+    + line(96, 32, 96, 96, 6) + cursor(3, 9) + colour(7) + text("馬番ﾄﾘｳﾞｪﾝ".encode("cp932"))
+    + fill(97, 49, 0, 6) + cursor(4, 13) + text("A".encode()) + fill(97, 49, 9, 6),
+    "broken-text": colour(0xF3) + cursor(1, 79) + text(b"\x82\xa0\x82\x85\x40\xf0\x40\xfa\x40")
+    + cursor(2, 80) + text(b"\x88\x9f\x1b[2J\x00\x7f\xa0\xe0\xff") + cursor(2, 80) + text(b"ab"),
+    "off-the-plane": line(-30, -30, 700, 450, 3) + line(639, 0, 0, 399, 250, op=5)
+    + b"\x03" + at(-1) + at(5) + b"\x05" + fill(-5, 10, 4) + fill(320, 200, 12, 3),
+    "scroll-and-blank": cursor(25, 1) + text(bytes(range(0x20, 0x7F)) + b"\xb1\xb2")
+    + b"\x08\x18" + b"\x08\x00" + b"\x07\x0e" + text(b"x"),
+}
+
+
+def window_key(sym, mod=0, repeat=0):
     """A key press of the window (fuzz/window_keys_case.h)."""
     return b"k" + sym.to_bytes(4, "little") + mod.to_bytes(2, "little") + bytes([repeat])
 
 
-def text(data):
+def window_text(data):
     """Typed text of the window; 32 bytes leave it without its NUL."""
     return b"t" + bytes([len(data)]) + data
 
@@ -138,15 +176,19 @@ SDLK_UP, SDLK_KP_ENTER, SDLK_DELETE, SDLK_PAUSE = 0x40000052, 0x40000058, 0x7F, 
 KMOD_LCTRL, KMOD_LALT = 0x0040, 0x0100
 
 WINDOW_KEYS_SEEDS = {
-    "typed-race-keys": text(b"n") + text(b"y") + text(b" ") + text(b"18") + key(13)
-    + text(b"abcde") + key(27) + key(8) + key(SDLK_KP_ENTER),
-    "break-and-control-keys": key(ord("c"), KMOD_LCTRL) + key(ord("a"), KMOD_LCTRL)
-    + key(ord("c"), KMOD_LCTRL | KMOD_LALT) + key(ord("c")) + key(9),
-    "cursor-function-and-screenshot-keys": key(SDLK_UP) + key(SDLK_F1) + key(SDLK_F12)
-    + key(SDLK_F12, 0, 1) + key(SDLK_PRINTSCREEN) + key(SDLK_DELETE) + key(SDLK_PAUSE),
-    "japanese-and-broken-text": text("液晶ｶﾅé€".encode()) + text("😀".encode())
-    + text(b"\xe6\xb6") + text(b"\x82\xa0\xc0\xaf\xff") + text(b"a\rb\x03"),
-    "text-without-nul": text("あいうえおかきくけこ".encode() + b"xy"),
+    "typed-race-keys": window_text(b"n") + window_text(b"y") + window_text(b" ")
+    + window_text(b"18") + window_key(13) + window_text(b"abcde") + window_key(27) + window_key(8)
+    + window_key(SDLK_KP_ENTER),
+    "break-and-control-keys": window_key(ord("c"), KMOD_LCTRL) + window_key(ord("a"), KMOD_LCTRL)
+    + window_key(ord("c"), KMOD_LCTRL | KMOD_LALT) + window_key(ord("c")) + window_key(9),
+    "cursor-function-and-screenshot-keys": window_key(SDLK_UP) + window_key(SDLK_F1)
+    + window_key(SDLK_F12) + window_key(SDLK_F12, 0, 1) + window_key(SDLK_PRINTSCREEN)
+    + window_key(SDLK_DELETE) + window_key(SDLK_PAUSE),
+    "japanese-and-broken-text": window_text("液晶ｶﾅé€".encode()) + window_text("😀".encode())
+    + window_text(b"\xe6\xb6") + window_text(b"\x82\xa0\xc0\xaf\xff") + window_text(b"a\rb\x03"),
+    "text-without-nul": window_text("あいうえおかきくけこ".encode() + b"xy"),
+    "full-width-and-line-keys": window_text("５ａＹ　＝".encode()) + window_key(ord("u"), KMOD_LCTRL)
+    + window_key(ord("w"), KMOD_LCTRL) + window_key(ord("l"), KMOD_LCTRL),
     "window-events": b"w\x0e" + b"w\x03" + b"w\x06" + b"q" + b"\x01\x02\x04",
 }
 
@@ -162,6 +204,7 @@ def write_all(folder, seeds):
 def main():
     write_all("program", SEEDS)
     write_all("key_decoder", DECODER_SEEDS)
+    write_all("png", PNG_SEEDS)
     write_all("window_keys", WINDOW_KEYS_SEEDS)
 
 

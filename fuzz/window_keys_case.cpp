@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "machine/sjis.h"
+#include "machine/typed_key.h"
 #include "window/window_keys.h"
 
 namespace {
@@ -22,8 +23,9 @@ struct Reader {
 };
 
 bool isKnownKey(const Key& k) {
-  for (const Key* special : {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kOther,
-                             &keys::kUnconvertible, &keys::kBreak})
+  for (const Key* special :
+       {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kOther, &keys::kEraseLine,
+        &keys::kEraseWord, &keys::kUnconvertible, &keys::kBreak})
     if (k == *special) return true;
   if (!keys::isPrintable(k)) return false;
   // A double-byte key is a real character: it converts to UTF-8 and back.
@@ -47,20 +49,33 @@ std::string checkKeyDown(const SDL_KeyboardEvent& key, const WindowInput& in) {
   return {};
 }
 
+// True when `key` is what typing the UTF-8 character `c` should give: its
+// Shift-JIS, or for full-width ASCII the ASCII character.
+bool typesAs(std::string_view c, const Key& key) {
+  if (auto sj = sjis::fromUtf8(c); sj && *sj == key) return true;
+  if (key.size() != 1 || key[0] <= 0x20 || key[0] > 0x7E || c.size() != 3) return false;
+  const auto b = [&c](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c[i]));
+  };
+  const unsigned codePoint = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+  return codePoint == 0xFF00u + static_cast<unsigned>(key[0]) - 0x20u;
+}
+
 std::string checkText(const SDL_TextInputEvent& text, const WindowInput& in) {
   const std::string_view s(text.text, strnlen(text.text, sizeof text.text));
   if (in.action != WindowAction::None) return "text gave an action";
   if (in.keys.size() > s.size()) return "more keys than bytes of text";
   const auto converted = sjis::fromUtf8(s);
   if (!converted) return {};
+  // Valid text: one key per character, each the character typed.
   if (in.keys.size() != sjis::characterCount(*converted)) return "not one key per character";
-  std::string joined;
-  bool whole = true;
+  std::size_t at = 0;
   for (const Key& k : in.keys) {
-    whole = whole && keys::isPrintable(k);
-    joined += k;
+    const std::size_t len = keys::utf8Length(static_cast<unsigned char>(s[at]));
+    if (keys::isPrintable(k) && !typesAs(s.substr(at, len), k))
+      return "a key is not the character typed";
+    at += len;
   }
-  if (whole && joined != *converted) return "the keys are not the characters typed";
   return {};
 }
 

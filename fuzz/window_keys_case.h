@@ -25,6 +25,7 @@ std::vector<SDL_Event> eventsFromBytes(const std::uint8_t* data, std::size_t siz
 // empty text: every key is one the program knows; an action comes without
 // keys; a key press gives one key at most and nothing for a character key
 // without Ctrl (its character comes as text); F12 and Print Screen save a
-// screenshot; text gives one key per character, the characters themselves
-// when they all have a Shift-JIS form, and never more keys than bytes.
+// screenshot; text gives one key per character, each the character typed
+// (full-width ASCII as ASCII) or a key without a character, and never more
+// keys than bytes.
 std::string runWindowKeysCase(const std::uint8_t* data, std::size_t size);

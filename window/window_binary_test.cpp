@@ -40,10 +40,11 @@ TEST(WindowCommandLine, WrongArgumentsAreRefusedInOneLine) {
       {{"--window", "--scale"}, scale},
       {{"--window", "--scale=-1"}, scale},
       {{"--scale", "2"}, "triven: --scale goes with --window\n"},
-      {{"--window", "--window"}, "triven: unexpected argument --window (see triven --help)\n"},
+      {{"--window", "--window"}, "triven: unknown option '--window' (see triven --help)\n"},
       {{"--window", "--scale", "2", "--scale", "3"},
-       "triven: unexpected argument --scale (see triven --help)\n"},
-      {{"--window", "extra"}, "triven: unexpected argument extra (see triven --help)\n"},
+       "triven: unknown option '--scale' (see triven --help)\n"},
+      {{"--window", "--help"}, "triven: unknown option '--help' (see triven --help)\n"},
+      {{"--window", "extra"}, "triven: unexpected argument 'extra' (see triven --help)\n"},
   };
   for (const Case& c : cases) {
     const Outcome r = triven(c.args, {}, kNoDisplay);
@@ -71,8 +72,11 @@ TEST(WindowCommandLine, WithoutADisplayThereIsNoWindowButOneLine) {
 TEST(WindowCommandLine, HelpTellsOfTheWindow) {
   const Outcome r = triven({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("--window [--scale N]"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("--scale 1 to 8"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Usage: triven [--help | --version | --window [--scale N]]\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\n  --window "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  --scale N "), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -59,8 +59,15 @@ WindowInput keyDown(const SDL_KeyboardEvent& key) {
   if (sym == SDLK_ESCAPE) return {WindowAction::None, {keys::kEscape}};
   if (sym == SDLK_BACKSPACE) return {WindowAction::None, {keys::kBackspace}};
   if (isOtherKey(sym)) return {WindowAction::None, {keys::kOther}};
-  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z)
-    return {WindowAction::None, {sym == SDLK_c ? keys::kBreak : keys::kOther}};
+  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
+    // As in the terminal: Ctrl+U and Ctrl+W edit the line, Ctrl+L draws the
+    // screen again.
+    if (sym == SDLK_c) return {WindowAction::None, {keys::kBreak}};
+    if (sym == SDLK_u) return {WindowAction::None, {keys::kEraseLine}};
+    if (sym == SDLK_w) return {WindowAction::None, {keys::kEraseWord}};
+    if (sym == SDLK_l) return {WindowAction::Redraw, {}};
+    return {WindowAction::None, {keys::kOther}};
+  }
   return {};
 }
 

@@ -27,7 +27,8 @@ struct WindowInput {
 
 // Typed characters (SDL_TEXTINPUT) go through the terminal's path, one key
 // per character; Return (and the keypad's Enter), Escape and Backspace are
-// their keys; Ctrl+C is the break key; cursor, editing and function keys,
-// Tab and other Ctrl combinations are keys::kOther. A key that types a
+// their keys; Ctrl+C is the break key; Ctrl+U and Ctrl+W erase the line and
+// its last word; Ctrl+L draws the window again; cursor, editing and function
+// keys, Tab and other Ctrl combinations are keys::kOther. A key that types a
 // character gives nothing on its own: its character comes as text.
 WindowInput inputOf(const SDL_Event& event);
