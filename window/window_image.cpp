@@ -30,6 +30,7 @@ void fillRect(WindowPixels out, const PixelRect& r, std::uint32_t word) {
 template <class WordAt>
 void paintScaled(const PixelRect& area, const WindowLayout& l, WindowPixels out, WordAt wordAt) {
   const int s = l.scale;
+  const int right = area.x + area.width;
   for (int y = area.y; y < area.y + area.height; ++y) {
     std::uint32_t* line = rowOf(out, y);
     if (y > area.y && (y - l.y) % s != 0) {
@@ -37,7 +38,13 @@ void paintScaled(const PixelRect& area, const WindowLayout& l, WindowPixels out,
       continue;
     }
     const int py = (y - l.y) / s;
-    for (int x = area.x; x < area.x + area.width; ++x) line[x] = wordAt((x - l.x) / s, py);
+    // Picture pixel by picture pixel, each a run of `s` window pixels.
+    int x = area.x;
+    for (int px = (x - l.x) / s; x < right; ++px) {
+      const std::uint32_t word = wordAt(px, py);
+      const int end = std::min(right, l.x + (px + 1) * s);
+      for (; x < end; ++x) line[x] = word;
+    }
   }
 }
 
