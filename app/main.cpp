@@ -17,6 +17,7 @@
 #include "picture/screenshot.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
+#include "window_arguments.h"
 
 #ifndef TRIVEN_VERSION
 #define TRIVEN_VERSION "unknown"
@@ -24,12 +25,15 @@
 
 namespace {
 
-constexpr const char* kUsageLine = "Usage: triven [--help | --version]\n";
+constexpr const char* kUsageLine = "Usage: triven [--help | --version | --window [--scale N]]\n";
 constexpr const char* kUsage =
-    "Usage: triven [--help | --version]\n"
+    "Usage: triven [--help | --version | --window [--scale N]]\n"
     "Predicts a horse race from the grades you give each runner. Runs in a\n"
     "terminal of at least 80 columns and 24 rows whose character set (from the\n"
-    "locale) is UTF-8, EUC-JP or Shift_JIS; takes no other arguments.\n"
+    "locale) is UTF-8, EUC-JP or Shift_JIS, or in a window:\n"
+    "  --window     the real 640x400 screen in a window of its own instead\n"
+    "  --scale N    the window's scale, 1 to 8 (by default the largest of 1 to 3\n"
+    "               that fits the display)\n"
     "\n"
     "Keys:\n"
     "  Y or N             a yes/no question\n"
@@ -40,6 +44,7 @@ constexpr const char* kUsage =
     "  8 2 4 6, RET, ESC  correction editor: move the dark cell, re-enter it, leave\n"
     "  Ctrl+L             draw the screen again\n"
     "  F12                save the screen as triven-YYYYMMDD-HHMMSS.png here\n"
+    "                     (in the window also Print Screen)\n"
     "  Ctrl+C             end at once (the log keeps what it holds)\n"
     "\n"
     "Environment:\n"
@@ -50,8 +55,8 @@ constexpr const char* kUsage =
     "date) in the current directory, in Shift-JIS; to read it:\n"
     "  iconv -f SHIFT_JIS -t UTF-8 yymmddRZ.TXT\n"
     "\n"
-    "Exit status: 0 ended, 1 an error (named), 2 usage or an unsuitable terminal,\n"
-    "129 hung up, 130 Ctrl+C, 143 SIGTERM.\n";
+    "Exit status: 0 ended (or the window closed), 1 an error (named), 2 usage,\n"
+    "an unsuitable terminal or no display, 129 hung up, 130 Ctrl+C, 143 SIGTERM.\n";
 
 // Why this terminal cannot run the program, or empty when it can: one that
 // cannot place the cursor (TERM unset, dumb or unknown), or a character set
@@ -128,6 +133,7 @@ int run(Charset charset) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = runWindowIfAsked(argc, argv)) return *status;
   if (argc > 1) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {

@@ -22,6 +22,9 @@
 #include "bench/session_probe.h"
 #include "machine/graphic_plane.h"
 #include "terminal/renderer.h"
+#ifdef TRIVEN_HAVE_WINDOW
+#include "bench/window_figures.h"
+#endif
 
 #ifndef TRIVEN_BINARY
 #define TRIVEN_BINARY "triven"
@@ -172,5 +175,8 @@ int main(int argc, char** argv) {
     std::printf("cannot start %s in a pseudo-terminal\n", TRIVEN_BINARY);
     ++failures;
   }
+#ifdef TRIVEN_HAVE_WINDOW
+  failures += printWindowFigures(TRIVEN_BINARY, scratch.path.string(), atEnd, smoke, waitSeconds);
+#endif
   return failures == 0 ? 0 : 1;
 }

@@ -161,6 +161,38 @@ PNG_SEEDS = {
 }
 
 
+def window_key(sym, mod=0, repeat=0):
+    """A key press of the window (fuzz/window_keys_case.h)."""
+    return b"k" + sym.to_bytes(4, "little") + mod.to_bytes(2, "little") + bytes([repeat])
+
+
+def window_text(data):
+    """Typed text of the window; 32 bytes leave it without its NUL."""
+    return b"t" + bytes([len(data)]) + data
+
+
+SDLK_F1, SDLK_F12, SDLK_PRINTSCREEN = 0x4000003A, 0x40000045, 0x40000046
+SDLK_UP, SDLK_KP_ENTER, SDLK_DELETE, SDLK_PAUSE = 0x40000052, 0x40000058, 0x7F, 0x40000048
+KMOD_LCTRL, KMOD_LALT = 0x0040, 0x0100
+
+WINDOW_KEYS_SEEDS = {
+    "typed-race-keys": window_text(b"n") + window_text(b"y") + window_text(b" ")
+    + window_text(b"18") + window_key(13) + window_text(b"abcde") + window_key(27) + window_key(8)
+    + window_key(SDLK_KP_ENTER),
+    "break-and-control-keys": window_key(ord("c"), KMOD_LCTRL) + window_key(ord("a"), KMOD_LCTRL)
+    + window_key(ord("c"), KMOD_LCTRL | KMOD_LALT) + window_key(ord("c")) + window_key(9),
+    "cursor-function-and-screenshot-keys": window_key(SDLK_UP) + window_key(SDLK_F1)
+    + window_key(SDLK_F12) + window_key(SDLK_F12, 0, 1) + window_key(SDLK_PRINTSCREEN)
+    + window_key(SDLK_DELETE) + window_key(SDLK_PAUSE),
+    "japanese-and-broken-text": window_text("液晶ｶﾅé€".encode()) + window_text("😀".encode())
+    + window_text(b"\xe6\xb6") + window_text(b"\x82\xa0\xc0\xaf\xff") + window_text(b"a\rb\x03"),
+    "text-without-nul": window_text("あいうえおかきくけこ".encode() + b"xy"),
+    "full-width-and-line-keys": window_text("５ａＹ　＝".encode()) + window_key(ord("u"), KMOD_LCTRL)
+    + window_key(ord("w"), KMOD_LCTRL) + window_key(ord("l"), KMOD_LCTRL),
+    "window-events": b"w\x0e" + b"w\x03" + b"w\x06" + b"q" + b"\x01\x02\x04",
+}
+
+
 def write_all(folder, seeds):
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", folder)
     os.makedirs(out, exist_ok=True)
@@ -173,6 +205,7 @@ def main():
     write_all("program", SEEDS)
     write_all("key_decoder", DECODER_SEEDS)
     write_all("png", PNG_SEEDS)
+    write_all("window_keys", WINDOW_KEYS_SEEDS)
 
 
 if __name__ == "__main__":

@@ -5,12 +5,13 @@
 #   web   that, and what building the web page needs
 set -euo pipefail
 purpose="${1:-run}"
-# Building and running: the compiler and CMake, and the 16-dot font, the tool
-# that reads it and zlib for the real screen's picture.
-run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev)
+# Building and running: the compiler and CMake, the 16-dot font, the tool
+# that reads it and zlib for the real screen's picture, SDL2 for its window.
+run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # The tests and the benchmark; the package check (dpkg-shlibdeps, file, and
-# the manual page rendered by groff and man).
-test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db)
+# the manual page rendered by groff and man); the window in a real X server.
+test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db
+  xvfb xdotool imagemagick)
 web_packages=()
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;

@@ -1,0 +1,67 @@
+// The program in a window.
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/console.h"
+#include "flow/main_flow.h"
+#include "machine/machine.h"
+#include "window/window_frontend.h"
+#include "window_arguments.h"
+
+// For builds with LeakSanitizer: libdbus, which SDL uses on X11, keeps an
+// allocation of its own until dbus_shutdown(), which SDL leaves uncalled.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+namespace {
+// As on the terminal: the status a shell reports for a break.
+constexpr int kExitBroken = 130;
+}  // namespace
+
+int runInWindow(int scale) {
+  WindowOptions options;
+  options.scale = scale;
+  int endSignal = 0;
+  int status = 0;
+  {
+    WindowFrontend frontend;
+    if (const std::string why = frontend.open(options); !why.empty()) {
+      std::fprintf(stderr, "%s\n", why.c_str());
+      return 2;
+    }
+    Machine machine(frontend);
+    Console console(machine);
+    try {
+      const RunOutcome outcome = runMainFlow(console);
+      frontend.show(machine.screen(), machine.plane());
+      switch (outcome) {
+        case RunOutcome::Finished:
+          status = 0;
+          break;
+        case RunOutcome::Broken:
+          status = kExitBroken;
+          break;
+        case RunOutcome::HungUp:
+        case RunOutcome::EndRequested:
+          // Closing the window is the ordinary way to leave a window: the
+          // run ends well. A signal's end is reported as the signal's.
+          endSignal = frontend.endSignal();
+          status = 0;
+          break;
+      }
+    } catch (const std::exception& e) {
+      frontend.show(machine.screen(), machine.plane());
+      std::fprintf(stderr, "triven: %s\n", e.what());
+      status = 1;
+    }
+  }
+  // The window is gone and the log closed: end as the signal would have.
+  if (endSignal != 0) {
+    std::signal(endSignal, SIG_DFL);
+    std::raise(endSignal);
+    return 128 + endSignal;
+  }
+  return status;
+}

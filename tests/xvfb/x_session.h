@@ -1,0 +1,99 @@
+// An X server of its own for a test (Xvfb, on a display number it picks
+// itself), with xdotool for keys and ImageMagick's import for screenshots.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/xvfb/child_process.h"
+
+// The full path of a program on PATH; empty when there is none.
+inline std::string onPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string full = dir + "/" + name;
+    if (!dir.empty() && access(full.c_str(), X_OK) == 0) return full;
+  }
+  return {};
+}
+
+// A screenshot: 8-bit RGB, row by row.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+class XSession {
+ public:
+  static bool toolsPresent() {
+    return !onPath("Xvfb").empty() && !onPath("xdotool").empty() && !onPath("import").empty();
+  }
+
+  XSession()
+      : server_({{onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten",
+                  "tcp"},
+                 {},
+                 {},
+                 {}}) {
+    // Xvfb writes its display's number when it is ready for clients.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server_.running() && std::chrono::steady_clock::now() < end) {
+      const std::string& out = server_.output();
+      if (out.find('\n') != std::string::npos) {
+        display_ = ":" + out.substr(0, out.find('\n'));
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~XSession() {
+    server_.signal(SIGTERM);
+    server_.wait(5000);
+  }
+
+  bool ok() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  std::string displayVariable() const { return "DISPLAY=" + display_; }
+
+  // xdotool with these arguments: its status, its output in `out`.
+  int xdotool(const std::vector<std::string>& args, std::string* out = nullptr) const {
+    std::vector<std::string> argv = {onPath("xdotool")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ChildProcess::run(argv, out, {displayVariable()}, 20000);
+  }
+
+  // The window's pixels as the X server has them.
+  std::optional<RgbImage> screenshot(const std::string& window) const {
+    std::string ppm;
+    if (ChildProcess::run({onPath("import"), "-window", window, "-depth", "8", "ppm:-"}, &ppm,
+                          {displayVariable()}, 20000) != 0)
+      return std::nullopt;
+    // P6, the width, the height, 255, one blank, then the pixels.
+    std::istringstream header(ppm);
+    std::string magic;
+    RgbImage image;
+    int maximum = 0;
+    header >> magic >> image.width >> image.height >> maximum;
+    if (magic != "P6" || maximum != 255 || !header) return std::nullopt;
+    const auto start = static_cast<std::size_t>(header.tellg()) + 1;
+    const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 3;
+    if (ppm.size() < start + bytes) return std::nullopt;
+    image.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
+                     ppm.begin() + static_cast<std::ptrdiff_t>(start + bytes));
+    return image;
+  }
+
+ private:
+  ChildProcess server_;
+  std::string display_;
+};

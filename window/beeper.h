@@ -1,0 +1,78 @@
+// The beeper: a short square tone for every beep, through SDL's audio.
+//
+// The sound device is opened for a beep and closed once its tone has played,
+// because an open device keeps a thread waking the processor even in
+// silence. Without a sound device the beeper stays silent: the program works
+// the same, and nothing is printed.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace beeper {
+
+using Millis = std::uint64_t;
+
+inline constexpr int kSampleRate = 48000;
+inline constexpr int kToneHertz = 2000;
+inline constexpr int kToneMillis = 100;
+// Silence after each tone, so that two beeps in a row are heard as two.
+inline constexpr int kGapMillis = 25;
+inline constexpr std::int16_t kAmplitude = 6000;
+
+// One beep's samples (signed 16-bit, mono, kSampleRate): the tone, whole
+// periods of it, then the gap.
+std::vector<std::int16_t> beepSamples();
+
+// A flood of beeps (a paste of refused keys) is cut as the terminal's bell
+// is: up to kBurst beeps in kInterval, the rest merge into those.
+class Limiter {
+ public:
+  static constexpr Millis kInterval = 100;
+  static constexpr int kBurst = 16;
+  // True when a beep at `now` sounds.
+  bool allow(Millis now);
+
+ private:
+  std::optional<Millis> windowStart_;
+  int inWindow_ = 0;
+};
+
+}  // namespace beeper
+
+class Beeper {
+ public:
+  Beeper();
+  // Lets a tone that still plays finish, then closes the device.
+  ~Beeper();
+  Beeper(const Beeper&) = delete;
+  Beeper& operator=(const Beeper&) = delete;
+
+  void beep(beeper::Millis now);
+  // Closes the device when its tones have played; call it at every wake-up.
+  void service(beeper::Millis now);
+  // When service() has work to do; nothing while the device is closed.
+  std::optional<beeper::Millis> deadline() const;
+
+  bool deviceOpen() const { return device_ != 0; }
+  // The sound waiting to be played, in samples.
+  std::size_t queuedSamples() const;
+  // False once the sound system or device has failed: no more attempts.
+  bool available() const { return available_; }
+
+ private:
+  bool open();
+  void close();
+
+  std::vector<std::int16_t> samples_;
+  beeper::Limiter limiter_;
+  bool audioInitialised_ = false;
+  bool available_ = true;
+  SDL_AudioDeviceID device_ = 0;
+  int deviceRate_ = beeper::kSampleRate;
+  // When the queued sound will have played, and a little after.
+  beeper::Millis closeAt_ = 0;
+};

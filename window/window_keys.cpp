@@ -1,0 +1,104 @@
+#include "window/window_keys.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "machine/typed_key.h"
+
+namespace {
+
+// The keys of a text event: one for each character, and one for each piece
+// that is no whole UTF-8 character.
+std::vector<Key> keysOfText(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_SIZE]) {
+  // The text is meant to end with a NUL, but never trusted to.
+  const std::string_view s(text, strnlen(text, sizeof text));
+  std::vector<Key> out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t len = keys::utf8Length(static_cast<unsigned char>(s[i]));
+    std::size_t have = 1;
+    while (have < len && i + have < s.size() &&
+           (static_cast<unsigned char>(s[i + have]) & 0xC0) == 0x80)
+      ++have;
+    // A stray or cut-off byte sequence is one character without a form.
+    out.push_back(have == len ? keys::fromTypedCharacter(s.substr(i, len)) : keys::kUnconvertible);
+    i += have;
+  }
+  return out;
+}
+
+bool isOtherKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_HOME:
+    case SDLK_END:
+    case SDLK_PAGEUP:
+    case SDLK_PAGEDOWN:
+    case SDLK_INSERT:
+    case SDLK_DELETE:
+    case SDLK_TAB:
+    case SDLK_PAUSE:
+      return true;
+    default:
+      break;
+  }
+  return (sym >= SDLK_F1 && sym <= SDLK_F11) || (sym >= SDLK_F13 && sym <= SDLK_F24);
+}
+
+WindowInput keyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  // AltGr comes as Ctrl+Alt on some systems: its characters arrive as text.
+  const bool alt = (key.keysym.mod & (KMOD_ALT | KMOD_MODE)) != 0;
+  if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN)
+    return {key.repeat ? WindowAction::None : WindowAction::Screenshot, {}};
+  if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_RETURN2)
+    return {WindowAction::None, {keys::kReturn}};
+  if (sym == SDLK_ESCAPE) return {WindowAction::None, {keys::kEscape}};
+  if (sym == SDLK_BACKSPACE) return {WindowAction::None, {keys::kBackspace}};
+  if (isOtherKey(sym)) return {WindowAction::None, {keys::kOther}};
+  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
+    // As in the terminal: Ctrl+U and Ctrl+W edit the line, Ctrl+L draws the
+    // screen again.
+    if (sym == SDLK_c) return {WindowAction::None, {keys::kBreak}};
+    if (sym == SDLK_u) return {WindowAction::None, {keys::kEraseLine}};
+    if (sym == SDLK_w) return {WindowAction::None, {keys::kEraseWord}};
+    if (sym == SDLK_l) return {WindowAction::Redraw, {}};
+    return {WindowAction::None, {keys::kOther}};
+  }
+  return {};
+}
+
+WindowInput windowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      return {WindowAction::Close, {}};
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return {WindowAction::Redraw, {}};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+WindowInput inputOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return {WindowAction::Close, {}};
+    case SDL_WINDOWEVENT:
+      return windowEvent(event.window);
+    case SDL_KEYDOWN:
+      return keyDown(event.key);
+    case SDL_TEXTINPUT:
+      return {WindowAction::None, keysOfText(event.text.text)};
+    default:
+      return {};
+  }
+}
