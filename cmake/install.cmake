@@ -5,6 +5,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS triven RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET triven-window)
+  install(TARGETS triven-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Manual pages are installed compressed; -n leaves the name and time out, so
 # that every build gives the same bytes. Built with the program, so that

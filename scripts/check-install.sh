@@ -24,6 +24,8 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log"
 doc=usr/share/doc/triven
 {
   echo usr/bin/triven
+  # The window program, in a build with SDL2.
+  if [ -x "$build/triven-window" ]; then echo usr/bin/triven-window; fi
   echo usr/share/man/man1/triven.1.gz
   echo "$doc/README.md"
   { grep -o '(docs/[^)]*\.png)' "$source_dir/README.md" || true; } | tr -d '()' | sed "s|^|$doc/|"
@@ -75,16 +77,19 @@ else
   [ -n "$(field Description)" ] || fail "no Description"
   # Every library the program needs belongs to a package the package depends on.
   depends="$(field Depends)"
-  for library in $(readelf -d "$build/triven" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path="$(ldd "$build/triven" | awk -v l="$library" '$1 == l { print $3 }')"
-    # dpkg knows a library by the path its package gave it, which a merged
-    # /usr may reach through a link.
-    owner="$({ dpkg -S "$path" || dpkg -S "$(readlink -f "$path")"; } 2>/dev/null | sed -n '1s/:.*//p')"
-    if [ -z "$owner" ]; then
-      fail "$library ($path) belongs to no Debian package"
-    elif ! sed 's/([^)]*)//g; s/[|,]/\n/g' <<<"$depends" | tr -d ' ' | grep -Fxq "$owner"; then
-      fail "the program links $library of $owner, but Depends is: $depends"
-    fi
+  for program in "$build/triven" "$build/triven-window"; do
+    [ -x "$program" ] || continue
+    for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+      path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 }')"
+      # dpkg knows a library by the path its package gave it, which a merged
+      # /usr may reach through a link.
+      owner="$({ dpkg -S "$path" || dpkg -S "$(readlink -f "$path")"; } 2>/dev/null | sed -n '1s/:.*//p')"
+      if [ -z "$owner" ]; then
+        fail "$library ($path) belongs to no Debian package"
+      elif ! sed 's/([^)]*)//g; s/[|,]/\n/g' <<<"$depends" | tr -d ' ' | grep -Fxq "$owner"; then
+        fail "$(basename "$program") links $library of $owner, but Depends is: $depends"
+      fi
+    done
   done
 
   # The contents: the files of the install tree, root's, the program
@@ -97,8 +102,8 @@ else
   fi
   awk '$2 != "root/root" { print "owned by " $2 ": " $6 }' "$work/contents" >"$work/owners"
   [ -s "$work/owners" ] && fail "$(cat "$work/owners")"
-  awk '$1 !~ /^d/ && !(($6 == "./usr/bin/triven" && $1 == "-rwxr-xr-x") ||
-       ($6 != "./usr/bin/triven" && $1 == "-rw-r--r--")) { print $1 " " $6 }' \
+  awk '$1 !~ /^d/ && !(($6 ~ /^\.\/usr\/bin\// && $1 == "-rwxr-xr-x") ||
+       ($6 !~ /^\.\/usr\/bin\// && $1 == "-rw-r--r--")) { print $1 " " $6 }' \
     "$work/contents" >"$work/modes"
   [ -s "$work/modes" ] && fail "unexpected modes: $(cat "$work/modes")"
   mkdir -p "$work/unpacked"
