@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
   // The race, headless.
   std::vector<Frame> frames;
-  Picture atEnd;
+  Planes atEnd;
   const RaceRun check = playBenchmarkRace(&frames, &atEnd);
   if (check.outcome != RunOutcome::Finished || check.scriptEnded || check.keysLeft != 0) {
     std::printf("the benchmark race did not run to its end (%zu keys left)\n", check.keysLeft);

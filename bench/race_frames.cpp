@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "machine/machine.h"
 
-RaceRun playBenchmarkRace(std::vector<Frame>* frames, Picture* last, int rows) {
+RaceRun playBenchmarkRace(std::vector<Frame>* frames, Planes* last, int rows) {
   ScriptedFrontend frontend;
   scriptBenchmarkRace(frontend);
   if (frames != nullptr) {
@@ -30,6 +30,6 @@ RaceRun playBenchmarkRace(std::vector<Frame>* frames, Picture* last, int rows) {
     frames->push_back(
         Frame{composeImage(machine.screen(), machine.plane(), ImageOptions{rows, false}),
               machine.screen().cursorRow(), machine.screen().cursorColumn()});
-  if (last != nullptr) *last = Picture{machine.screen(), machine.plane()};
+  if (last != nullptr) *last = Planes{machine.screen(), machine.plane()};
   return run;
 }

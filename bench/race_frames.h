@@ -21,7 +21,7 @@ struct Frame {
 };
 
 // Both planes as the program left them.
-struct Picture {
+struct Planes {
   TextScreen screen;
   GraphicPlane plane;
 };
@@ -30,5 +30,5 @@ struct Picture {
 // there). With `frames`, every key wait adds the composed picture, and the
 // end of the race (after its last key) adds one more; with `last`, the
 // planes are kept as the race ends.
-RaceRun playBenchmarkRace(std::vector<Frame>* frames = nullptr, Picture* last = nullptr,
+RaceRun playBenchmarkRace(std::vector<Frame>* frames = nullptr, Planes* last = nullptr,
                           int rows = 25);

@@ -9,28 +9,49 @@ constexpr std::size_t kSeenWords = kSeenWordsPerRow * kPlaneHeight;
 static_assert(kPlaneWidth % 64 == 0, "a row of pixels fills whole words of bits");
 }  // namespace
 
-GraphicPlane::GraphicPlane() : pixels_(kPlaneWidth * kPlaneHeight, 0) {}
+GraphicPlane::GraphicPlane()
+    : pixels_(kPlaneWidth * kPlaneHeight, 0),
+      blockVersions_(kBlockColumns * kBlockRows, 0),
+      blockRowVersions_(kBlockRows, 0) {}
+
+void GraphicPlane::touch(int y, int left, int right) {
+  const int blockRow = y / kBlockHeight;
+  std::uint64_t* blocks = blockVersions_.data() + blockRow * kBlockColumns;
+  for (int b = left / kBlockWidth; b <= right / kBlockWidth; ++b) blocks[b] = version_;
+  blockRowVersions_[blockRow] = version_;
+}
+
+void GraphicPlane::touchAll() {
+  std::fill(blockVersions_.begin(), blockVersions_.end(), version_);
+  std::fill(blockRowVersions_.begin(), blockRowVersions_.end(), version_);
+}
 
 void GraphicPlane::clear(int colour) {
   std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(colour));
   ++version_;
+  touchAll();
 }
 
 void GraphicPlane::setPixel(int x, int y, int colour) {
   if (!onPlane(x, y)) return;
   pixels_[index(x, y)] = static_cast<std::uint8_t>(colour);
   ++version_;
+  touch(y, x, x);
 }
 
 void GraphicPlane::drawLine(int x1, int y1, int x2, int y2, int colour) {
   const auto c = static_cast<std::uint8_t>(colour);
+  ++version_;
   int dx = std::abs(x2 - x1);
   int dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1;
   int sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   for (int x = x1, y = y1;;) {
-    if (onPlane(x, y)) pixels_[index(x, y)] = c;
+    if (onPlane(x, y)) {
+      pixels_[index(x, y)] = c;
+      touch(y, x, x);
+    }
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
     if (e2 >= dy) {
@@ -42,7 +63,6 @@ void GraphicPlane::drawLine(int x1, int y1, int x2, int y2, int colour) {
       y += sy;
     }
   }
-  ++version_;
 }
 
 void GraphicPlane::drawBox(int x1, int y1, int x2, int y2, int colour) {
@@ -60,13 +80,13 @@ void GraphicPlane::fillRegion(int x, int y, int paint, std::optional<int> border
   // so nothing is visited twice. Otherwise painted pixels stay passable and
   // a bit per pixel keeps the fill from walking them again; the bits are
   // all clear between fills, so only the rows a fill touched are cleared.
+  ++version_;
   if (b == p) {
     scanFill<false>(x, y, p, b);
   } else {
     if (seen_.empty()) seen_.assign(kSeenWords, 0);
     scanFill<true>(x, y, p, b);
   }
-  ++version_;
 }
 
 template <bool Track>
@@ -114,6 +134,7 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     do {
       if (filling) {
         while (px < kPlaneWidth && inside(base + px)) set(base + px++);
+        touch(row, left, px - 1);
         push(row, left, px - 1, s.dy);
         if (px > s.right + 1) push(row, s.right + 1, px - 1, -s.dy);
       }

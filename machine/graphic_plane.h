@@ -8,6 +8,13 @@
 inline constexpr int kPlaneWidth = 640;
 inline constexpr int kPlaneHeight = 400;
 
+// Changes are tracked in blocks of 8 × 16 pixels, the pixels under one text
+// cell, so that a front-end redraws only the cells whose pixels changed.
+inline constexpr int kBlockWidth = 8;
+inline constexpr int kBlockHeight = 16;
+inline constexpr int kBlockColumns = kPlaneWidth / kBlockWidth;
+inline constexpr int kBlockRows = kPlaneHeight / kBlockHeight;
+
 class GraphicPlane {
  public:
   GraphicPlane();
@@ -29,12 +36,25 @@ class GraphicPlane {
 
   // Bumped by every change, so a front-end can tell whether to look again.
   std::uint64_t version() const { return version_; }
+  // The version of the last change to a pixel of the block (0-based block
+  // row and column); 0 when none has changed since the plane was made. A
+  // change may mark a block whose pixels it left as they were, never the
+  // other way round.
+  std::uint64_t blockVersion(int blockRow, int blockColumn) const {
+    return blockVersions_[blockRow * kBlockColumns + blockColumn];
+  }
+  // The latest block version of the row of blocks.
+  std::uint64_t blockRowVersion(int blockRow) const { return blockRowVersions_[blockRow]; }
 
  private:
   // The fill proper; Track: painted pixels are marked in seen_.
   template <bool Track>
   void scanFill(int x, int y, std::uint8_t paint, std::uint8_t border);
   static int index(int x, int y) { return y * kPlaneWidth + x; }
+  // Marks the blocks holding pixels left to right of row y as changed in
+  // the current version.
+  void touch(int y, int left, int right);
+  void touchAll();
   static bool onPlane(int x, int y) {
     return x >= 0 && x < kPlaneWidth && y >= 0 && y < kPlaneHeight;
   }
@@ -53,4 +73,6 @@ class GraphicPlane {
   };
   std::vector<Span> stack_;
   std::uint64_t version_ = 0;
+  std::vector<std::uint64_t> blockVersions_;
+  std::vector<std::uint64_t> blockRowVersions_;
 };

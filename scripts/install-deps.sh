@@ -5,7 +5,7 @@
 #   web   that, and what building the web page needs
 set -euo pipefail
 purpose="${1:-run}"
-run_packages=(g++ cmake make pkg-config)
+run_packages=(g++ cmake make pkg-config xfonts-shinonome pcf2bdf zlib1g-dev)
 test_packages=(libgtest-dev libvterm-dev libncurses-dev)
 web_packages=()
 case "$purpose" in
