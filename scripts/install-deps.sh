@@ -6,8 +6,8 @@
 set -euo pipefail
 purpose="${1:-run}"
 run_packages=(g++ cmake make pkg-config xfonts-shinonome pcf2bdf zlib1g-dev)
-test_packages=(libgtest-dev libvterm-dev libncurses-dev)
-web_packages=()
+test_packages=(libgtest-dev libvterm-dev libncurses-dev chromium nodejs)
+web_packages=(emscripten nodejs)
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

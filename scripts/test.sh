@@ -2,21 +2,36 @@
 # Builds triven and every test, and runs them twice: as built for users (in
 # build/) and under AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-sanitize/). --quick runs only the first, --sanitize only the second.
+# Where emscripten and Chromium are installed, the first also builds the web
+# page (scripts/web.sh) and tests it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 mode="${1:-all}"
+case "$mode" in
+  --quick | --sanitize | all) ;;
+  *) echo "usage: scripts/test.sh [--quick|--sanitize]" >&2; exit 2 ;;
+esac
 run() {
   local dir="$1"; shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
   ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
 }
+# The web page's tests need the page built, emscripten's emcc and Chromium.
+web_site=""
+if [ "$mode" != --sanitize ]; then
+  if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then
+    bash scripts/web.sh
+    web_site="$PWD/build-web"
+  else
+    echo "test.sh: no emcc, chromium or node: the web page is not tested" >&2
+  fi
+fi
 case "$mode" in
-  --quick) run build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+  --quick) run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_WEB_SITE="$web_site" ;;
   --sanitize) run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRIVEN_SANITIZE=ON ;;
   all)
-    run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_WEB_SITE="$web_site"
     run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRIVEN_SANITIZE=ON ;;
-  *) echo "usage: scripts/test.sh [--quick|--sanitize]" >&2; exit 2 ;;
 esac
