@@ -12,7 +12,8 @@
 // pixels must equal the native picture, the bells the native beeps, and the
 // logs in the browser's storage the native log files byte for byte. At the
 // end the log is also downloaded through its button and the screen saved
-// through the PNG button; both files must equal the native ones.
+// through the PNG button; both files must equal the native ones; then the
+// logs are deleted through their buttons and must stay gone after a reload.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -112,7 +113,7 @@ class Session {
       width: 1400, height: 950, deviceScaleFactor: 1, mobile: false,
     });
     await this.page.send('Page.addScriptToEvaluateOnNewDocument', { source: kFixedClock });
-    // The log's delete button asks first; the tests do not press it.
+    // The log's delete button asks first: yes.
     this.page.browser.onEvent((m) => {
       if (m.sessionId === sessionId && m.method === 'Page.javascriptDialogOpening')
         this.page.send('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
@@ -336,6 +337,14 @@ async function runScript(browser, url, options, scriptFile, work) {
                                 ? firstDifference(picture.rgba, expected)
                                 : `${picture.width} × ${picture.height}`;
       if (pngDifference) problems.push(`${where}: the saved PNG: ${pngDifference}`);
+
+      // Each log's delete button (its question answered yes) takes it out of
+      // the list and the storage, for good.
+      for (const log of Object.keys(logs)) await session.click(`#log-list button.delete[data-log="${log}"]`);
+      await session.step({ word: 'reload' });
+      const left = Object.keys(await session.storedLogs());
+      const listed = await session.page.evaluate('document.querySelectorAll("#log-list li").length');
+      if (left.length || listed) problems.push(`${where}: after deleting, ${left.join(', ')} stay, ${listed} listed`);
     }
     for (const e of session.page.errors) problems.push(`${name}: the page reported: ${e}`);
   } finally {
