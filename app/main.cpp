@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
 #include "machine/machine.h"
+#include "picture/picture.h"
+#include "picture/screenshot.h"
+#include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
 
 #ifndef TRIVEN_VERSION
@@ -20,21 +24,73 @@
 
 namespace {
 
+constexpr const char* kUsageLine = "Usage: triven [--help | --version]\n";
 constexpr const char* kUsage =
     "Usage: triven [--help | --version]\n"
-    "Predicts a horse race from the grades you give each runner.\n"
-    "Runs in a terminal of at least 80 columns and 24 rows; keys only, no arguments.\n"
-    "Ctrl+C ends the program at any point. With the log chosen, the race is\n"
-    "appended to yymmddRZ.TXT in the current directory.\n";
+    "Predicts a horse race from the grades you give each runner. Runs in a\n"
+    "terminal of at least 80 columns and 24 rows whose character set (from the\n"
+    "locale) is UTF-8, EUC-JP or Shift_JIS; takes no other arguments.\n"
+    "\n"
+    "Keys:\n"
+    "  Y or N             a yes/no question\n"
+    "  digits, RET        a number: runners, menu choices, race number\n"
+    "  two digits         the weight carried, 48 to 65\n"
+    "  A B C D E          a grade or mark, one key, A best (as the prompt lists)\n"
+    "  BS, Ctrl+U, Ctrl+W take back a character, the whole line, the last word\n"
+    "  8 2 4 6, RET, ESC  correction editor: move the dark cell, re-enter it, leave\n"
+    "  Ctrl+L             draw the screen again\n"
+    "  F12                save the screen as triven-YYYYMMDD-HHMMSS.png here\n"
+    "  Ctrl+C             end at once (the log keeps what it holds)\n"
+    "\n"
+    "Environment:\n"
+    "  NO_COLOR           when set, no colours (the dark cell in reverse video)\n"
+    "  COLORTERM          truecolor or 24bit: the exact colours\n"
+    "\n"
+    "Log: with the log chosen, each race is appended to yymmddRZ.TXT (today's\n"
+    "date) in the current directory, in Shift-JIS; to read it:\n"
+    "  iconv -f SHIFT_JIS -t UTF-8 yymmddRZ.TXT\n"
+    "\n"
+    "Exit status: 0 ended, 1 an error (named), 2 usage or an unsuitable terminal,\n"
+    "129 hung up, 130 Ctrl+C, 143 SIGTERM.\n";
+
+// Why this terminal cannot run the program, or empty when it can: one that
+// cannot place the cursor (TERM unset, dumb or unknown), or a character set
+// other than UTF-8, EUC-JP and Shift_JIS.
+std::string unsuitableTerminal(const LocaleCharset& locale) {
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term != nullptr ? term : "";
+  if (name.empty()) return "needs a terminal that can place the cursor, but TERM is not set";
+  if (name == "dumb" || name == "unknown")
+    return "needs a terminal that can place the cursor, such as xterm (TERM=" + std::string(name) +
+           " cannot)";
+  if (!locale.charset)
+    return "the locale's character set is " + locale.codeset +
+           "; triven needs UTF-8, EUC-JP or Shift_JIS (for instance LANG=C.UTF-8)";
+  return {};
+}
+
+ColourMode colourMode() {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') return ColourMode::None;
+  const char* colourTerm = std::getenv("COLORTERM");
+  const std::string_view announced = colourTerm != nullptr ? colourTerm : "";
+  return announced == "truecolor" || announced == "24bit" ? ColourMode::Direct
+                                                          : ColourMode::Standard;
+}
 
 // Exit statuses as a shell reports them for a break and a hang-up.
 constexpr int kExitBroken = 130;
 constexpr int kExitHungUp = 129;
 
-int run() {
-  const char* noColour = std::getenv("NO_COLOR");
-  TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO,
-                            TerminalOptions{noColour != nullptr && *noColour != '\0'});
+int run(Charset charset) {
+  TerminalOptions options;
+  options.colours = colourMode();
+  options.charset = charset;
+  // F12: the real screen as a PNG file in the current directory.
+  options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
+    return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));
+  };
+  TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
     return 2;
@@ -82,12 +138,25 @@ int main(int argc, char** argv) {
       std::puts("triven " TRIVEN_VERSION);
       return 0;
     }
-    std::fputs(kUsage, stderr);
+    // The first argument that is wrong: an unknown one, or one after --help
+    // or --version.
+    const bool known = arg == "--help" || arg == "--version";
+    const std::string_view wrong = known ? argv[2] : argv[1];
+    std::fprintf(stderr, "triven: %s '%s'\n",
+                 !known && wrong.rfind("-", 0) == 0 ? "unknown option" : "unexpected argument",
+                 std::string(wrong).c_str());
+    std::fputs(kUsageLine, stderr);
+    std::fputs("'triven --help' lists the keys.\n", stderr);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("triven: standard input and output must be a terminal\n", stderr);
     return 2;
   }
-  return run();
+  const LocaleCharset locale = localeCharset();
+  if (const std::string problem = unsuitableTerminal(locale); !problem.empty()) {
+    std::fprintf(stderr, "triven: %s\n", problem.c_str());
+    return 2;
+  }
+  return run(*locale.charset);
 }

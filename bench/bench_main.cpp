@@ -17,6 +17,7 @@
 #include "bench/allocation_count.h"
 #include "bench/curses_replay.h"
 #include "bench/frame_bytes.h"
+#include "bench/picture_costs.h"
 #include "bench/race_frames.h"
 #include "bench/session_probe.h"
 #include "machine/graphic_plane.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
               }) / 1e3);
   std::printf("%-44s %10.1f us\n", "render all the race's frames (median)",
               medianNs(smoke ? 1 : 21, [&] { rendererBytes(frames); }) / 1e3);
+  printPictureFigures(smoke ? 1 : fillRepeats);
+
   const std::size_t bound = changedCellBytes(frames);
   const std::size_t ours = rendererBytes(frames);
   std::printf("\nframes: %zu, terminal %s, 80x25\n", frames.size(), kTerm);

@@ -24,7 +24,7 @@ long fileSize(std::FILE* f) {
 
 // Colour pairs for every text and background colour of the machine.
 short pairFor(int foreground, int background) {
-  return static_cast<short>(1 + ansiColour(foreground) * 16 + ansiColour(background));
+  return static_cast<short>(1 + textAnsi(foreground) * 16 + planeAnsi(background));
 }
 
 void drawFrame(const Frame& frame) {

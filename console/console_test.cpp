@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "console/dialogue.h"
 #include "console/field_template.h"
@@ -162,6 +164,60 @@ TEST_F(DialogueTest, LineEditingTakesBackWholeCharacters) {
   EXPECT_EQ(console.readLine("Q"), "12");
   EXPECT_EQ(row(5), pad("Q? 12"));
   EXPECT_EQ(frontend.beeps(), 1u);
+}
+
+TEST_F(DialogueTest, LineEditorErasesTheLineOrItsLastWord) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // UTF-8 texts and the two keys, in order
+    std::string line;
+  };
+  const std::string U = keys::kEraseLine;
+  const std::string W = keys::kEraseWord;
+  const Case cases[] = {
+      {"the last word", {"12 34", W}, "12 "},
+      {"blanks, then the word before them", {"12 34  ", W}, "12 "},
+      {"double-byte characters", {"あい う", W, "え"}, "あい え"},
+      {"word by word to the start", {"1 2", W, W, W, "7"}, "7"},
+      {"the whole line", {"12 34", U, "5"}, "5"},
+      {"on an empty line nothing", {U, W, "6"}, "6"},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontend script;
+    Machine m(script);
+    Console con(m);
+    for (const std::string& t : c.typed) {
+      if (t == U || t == W)
+        script.key(t);
+      else
+        script.type(t);
+    }
+    script.key(keys::kReturn);
+    con.placeCursor(5, 1);
+    EXPECT_EQ(con.readLine("Q"), sjis::literal(c.line)) << c.name;
+    // What was taken back is blank again.
+    EXPECT_EQ(m.screen().rowText(5), pad("Q? " + c.line)) << c.name;
+    EXPECT_EQ(script.beeps(), 0u) << c.name;
+  }
+}
+
+TEST_F(DialogueTest, FullWidthDigitsAndLettersAreTheirAsciiKeys) {
+  frontend.type("Ｘｎ").line("１８");
+  EXPECT_EQ(askYesNo(console, 9, 20, "Q"), "n");
+  EXPECT_EQ(row(9), pad(std::string(19, ' ') + "Qn"));
+  EXPECT_EQ(askInRange(console, 13, 10, "", "R", 5, 18, ""), "18");
+}
+
+// A refused line leaves nothing behind: a line ends at column 78, where the
+// question's blanking (69 cells from column 10) ends.
+TEST_F(DialogueTest, ARefusedLongLineLeavesNothingBehind) {
+  const std::string prompt = SJ("出走頭数を入力して下さい(5〜18)");
+  frontend.line(std::string(50, '1'));
+  EXPECT_THROW(askInRange(console, 13, 10, "", prompt, 5, 18, ""), ScriptEnded);
+  // The prompt fills columns 10 to 42; 36 digits fit, 14 beeped.
+  EXPECT_EQ(frontend.beeps(), 14u);
+  EXPECT_EQ(row(13), pad("         出走頭数を入力して下さい(5〜18)? "));
+  EXPECT_EQ(row(14), pad(""));
 }
 
 TEST_F(DialogueTest, BlankingOperations) {

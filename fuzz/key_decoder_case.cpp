@@ -10,7 +10,8 @@ namespace {
 
 bool isKnownKey(const Key& k) {
   for (const Key* special : {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
-                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak})
+                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine,
+                             &keys::kEraseWord, &kScreenshotKey})
     if (k == *special) return true;
   if (!keys::isPrintable(k)) return false;
   // A double-byte key is a real character: it converts to UTF-8 and back.
@@ -34,16 +35,18 @@ std::string runKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   const KeyDecoder::Millis gap = (data[0] >> 3) % 4 * 20;  // 0, 20, 40 or 60 ms
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const KeyDecoder::Millis late = 10 * KeyDecoder::kEscapeTimeout;
+  // Bits 5 and 6 choose the terminal's character set.
+  const auto charset = static_cast<Charset>(((data[0] >> 5) & 3) % 3);
 
   // All at once, then cut into reads at the same moment: the same keys.
-  KeyDecoder whole;
+  KeyDecoder whole(charset);
   whole.feed(bytes, 0);
   std::vector<Key> atOnce;
   drain(whole, 0, atOnce);
   drain(whole, late, atOnce);
   if (whole.deadline()) return "bytes held back after the time-out";
 
-  KeyDecoder cut;
+  KeyDecoder cut(charset);
   std::vector<Key> inPieces;
   for (std::size_t i = 0; i < bytes.size(); i += chunk) {
     cut.feed(bytes.substr(i, chunk), 0);
@@ -54,7 +57,7 @@ std::string runKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   if (inPieces != atOnce) return "keys depend on how the bytes were cut";
 
   // Reads spread over time, as a slow line or a person would send them.
-  KeyDecoder slow;
+  KeyDecoder slow(charset);
   std::vector<Key> spread;
   KeyDecoder::Millis now = 0;
   for (std::size_t i = 0; i < bytes.size(); i += chunk, now += gap) {

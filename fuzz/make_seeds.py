@@ -116,11 +116,49 @@ SEEDS = {
 
 # Key decoder seeds: the first byte picks the cut into reads and their gaps.
 DECODER_SEEDS = {
-    "cursor-and-function-keys": b"\x03\x1b[A\x1b[1;5C\x1bOP\x1b[[A\x1b[15~\x1b[200~",
+    "cursor-and-function-keys": b"\x03\x1b[A\x1b[1;5C\x1bOP\x1b[[A\x1b[15~\x1b[200~\x1b[24~",
     "lone-escapes": b"\x11\x1b\x1b\x1ba\x1b\x1b[",
     "utf8-and-broken-utf8": b"\x82" + "液晶ｶﾅé€😀".encode() + b"\xe6\xb6\xc0\xaf\xf5\xff\xe3\x81",
     "bracketed-paste": b"\x05\x1b[200~12,3\r\nabc\x1b[201~\x7f\b\x00\x1f",
     "every-byte": bytes([0x44]) + bytes(range(256)),
+}
+
+
+# Picture seeds: operation bytes and their arguments (fuzz/png_case.cpp).
+def at(v):
+    return bytes([(v + 32) >> 8, (v + 32) & 0xFF])
+
+
+def text(data):
+    return b"\x00" + bytes([len(data)]) + data
+
+
+def colour(c):
+    return b"\x01" + bytes([c])
+
+
+def cursor(row, column):
+    return b"\x02" + bytes([row + 2, column + 4])
+
+
+def line(x1, y1, x2, y2, c, op=4):
+    return bytes([op]) + at(x1) + at(y1) + at(x2) + at(y2) + bytes([c])
+
+
+def fill(x, y, paint, border=None):
+    return b"\x06" + at(x) + at(y) + bytes([paint, 0 if border is None else border * 2 + 1])
+
+
+PNG_SEEDS = {
+    "table": b"\x07\x09" + line(64, 32, 618, 96, 6, op=5) + line(64, 48, 618, 48, 6)
+    + line(96, 32, 96, 96, 6) + cursor(3, 9) + colour(7) + text("馬番ﾄﾘｳﾞｪﾝ".encode("cp932"))
+    + fill(97, 49, 0, 6) + cursor(4, 13) + text("A".encode()) + fill(97, 49, 9, 6),
+    "broken-text": colour(0xF3) + cursor(1, 79) + text(b"\x82\xa0\x82\x85\x40\xf0\x40\xfa\x40")
+    + cursor(2, 80) + text(b"\x88\x9f\x1b[2J\x00\x7f\xa0\xe0\xff") + cursor(2, 80) + text(b"ab"),
+    "off-the-plane": line(-30, -30, 700, 450, 3) + line(639, 0, 0, 399, 250, op=5)
+    + b"\x03" + at(-1) + at(5) + b"\x05" + fill(-5, 10, 4) + fill(320, 200, 12, 3),
+    "scroll-and-blank": cursor(25, 1) + text(bytes(range(0x20, 0x7F)) + b"\xb1\xb2")
+    + b"\x08\x18" + b"\x08\x00" + b"\x07\x0e" + text(b"x"),
 }
 
 
@@ -154,6 +192,7 @@ def main():
     write_all("program", SEEDS)
     write_all("key_decoder", DECODER_SEEDS)
     write_all("sjis", SJIS_SEEDS)
+    write_all("png", PNG_SEEDS)
 
 
 if __name__ == "__main__":

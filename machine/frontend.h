@@ -10,6 +10,9 @@
 //   nextKey(Poll)   each turn of the correction editor's loop. The
 //                   front-end shows the screen and plane, then returns the
 //                   pending key, or an empty Key at once when none is pending.
+//                   Only the editor polls, and its dark cell is its cursor: a
+//                   front-end with a cursor of its own hides it while polling
+//                   and in awaitKey, and shows it again at the next Block.
 //   awaitKey        after a Poll that found no key, before the next Poll: the
 //                   front-end shows the screen and plane and sleeps until a
 //                   key is pending, without taking it, so that the polling

@@ -114,4 +114,51 @@ TEST(GraphicPlaneFill, EdgesCornersAndStartsThatDoNothing) {
   EXPECT_EQ(plane.pixel(15, 20), 6);
 }
 
+// A front-end redraws only the blocks marked since it last looked: every
+// pixel that changes must mark its block, and its row of blocks, with a
+// version newer than the one seen before the change.
+TEST(GraphicPlaneChanges, EveryChangedPixelMarksItsBlock) {
+  std::mt19937 random(1995);
+  GraphicPlane plane;
+  auto any = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 300; ++step) {
+    const std::vector<std::uint8_t> before(plane.row(0), plane.row(0) + kPlaneWidth * kPlaneHeight);
+    const std::uint64_t seen = plane.version();
+    const int x = any(kPlaneWidth + 20) - 10, y = any(kPlaneHeight + 20) - 10;
+    switch (any(6)) {
+      case 0:
+        plane.setPixel(x, y, any(4));
+        break;
+      case 1:
+        plane.drawLine(x, y, any(kPlaneWidth + 40) - 20, any(kPlaneHeight), any(4));
+        break;
+      case 2:
+        plane.drawBox(x, y, any(kPlaneWidth), any(kPlaneHeight), any(4));
+        break;
+      case 3:
+        plane.fillRegion(x, y, any(4));
+        break;
+      case 4:
+        plane.fillRegion(x, y, any(4), any(4));
+        break;
+      default:
+        if (step % 50 == 0) plane.clear(any(4));
+        break;
+    }
+    for (int py = 0; py < kPlaneHeight; ++py)
+      for (int px = 0; px < kPlaneWidth; ++px) {
+        if (plane.pixel(px, py) == before[static_cast<std::size_t>(py * kPlaneWidth + px)])
+          continue;
+        ASSERT_GT(plane.blockVersion(py / kBlockHeight, px / kBlockWidth), seen)
+            << "step " << step << ": pixel " << px << ", " << py;
+        ASSERT_GT(plane.blockRowVersion(py / kBlockHeight), seen);
+      }
+    for (int by = 0; by < kBlockRows; ++by) {
+      ASSERT_LE(plane.blockRowVersion(by), plane.version());
+      for (int bx = 0; bx < kBlockColumns; ++bx)
+        ASSERT_LE(plane.blockVersion(by, bx), plane.blockRowVersion(by));
+    }
+  }
+}
+
 }  // namespace

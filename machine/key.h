@@ -17,6 +17,10 @@ inline const Key kBackspace = "\b";
 inline const Key kDelete = "\x7f";
 // A key without a character, such as a cursor key.
 inline const Key kOther{"\0other", 6};
+// The line editor's keys (Ctrl+U, Ctrl+W): erase the line typed so far, or
+// its last word. No question takes them.
+inline const Key kEraseLine{"\0eraseline", 10};
+inline const Key kEraseWord{"\0eraseword", 10};
 // A typed character that has no Shift-JIS form.
 inline const Key kUnconvertible{"\0unconvertible", 14};
 // Ctrl+C or SIGINT: the break key.

@@ -25,27 +25,55 @@ std::string Machine::editLine() {
   std::string line;
   // Byte widths of the typed characters, so that BS takes back a whole one.
   std::string widths;
+  // Takes back the last `count` characters, blanking their cells.
+  auto takeBack = [&](std::size_t count) {
+    std::size_t bytes = 0;
+    for (; count > 0; --count) {
+      bytes += static_cast<std::size_t>(widths.back());
+      widths.pop_back();
+    }
+    if (bytes == 0) return;
+    line.resize(line.size() - bytes);
+    const int column = screen_.cursorColumn() - static_cast<int>(bytes);
+    screen_.placeCursor(screen_.cursorRow(), column);
+    screen_.write(std::string(bytes, ' '));
+    screen_.placeCursor(screen_.cursorRow(), column);
+  };
   for (;;) {
     Key key = readKey();
     if (key == keys::kReturn) return line;
     if (key == keys::kBackspace || key == keys::kDelete) {
-      if (line.empty()) continue;
-      auto w = static_cast<std::size_t>(widths.back());
-      widths.pop_back();
-      line.resize(line.size() - w);
-      int column = screen_.cursorColumn() - static_cast<int>(w);
-      screen_.placeCursor(screen_.cursorRow(), column);
-      screen_.write(std::string(w, ' '));
-      screen_.placeCursor(screen_.cursorRow(), column);
+      takeBack(widths.empty() ? 0 : 1);
+      continue;
+    }
+    if (key == keys::kEraseLine) {
+      takeBack(widths.size());
+      continue;
+    }
+    if (key == keys::kEraseWord) {
+      // The blanks before the cursor, then the characters up to a blank.
+      std::size_t count = 0;
+      std::size_t end = line.size();
+      auto lastIsBlank = [&] { return line[end - 1] == ' '; };
+      while (count < widths.size() && lastIsBlank()) {
+        end -= static_cast<std::size_t>(widths[widths.size() - 1 - count]);
+        ++count;
+      }
+      while (count < widths.size() && !lastIsBlank()) {
+        end -= static_cast<std::size_t>(widths[widths.size() - 1 - count]);
+        ++count;
+      }
+      takeBack(count);
       continue;
     }
     if (!keys::isPrintable(key)) {
       if (key == keys::kUnconvertible) beep();
       continue;
     }
-    // The line stays on its row: its last character ends at column 79 at most.
+    // The line stays on its row and inside what a question blanks before it
+    // asks again: its last character ends at kLastLineColumn at most.
     int lastColumn = screen_.cursorColumn() + static_cast<int>(key.size()) - 1;
-    if (line.size() + key.size() > kLongestLine || lastColumn > kScreenColumns - 1) {
+    if (line.size() + key.size() > kLongestLine || lastColumn > kLastLineColumn) {
       beep();
       continue;
     }

@@ -12,9 +12,12 @@
 #include "machine/text_screen.h"
 #include "machine/ways_out.h"
 
-// The longest line that line input takes, in bytes; a line also stays on the
-// row it is typed on.
+// The longest line that line input takes, in bytes.
 inline constexpr std::size_t kLongestLine = 72;
+// The last column a typed line reaches. A question that refuses a line
+// blanks its row before it asks again, and the shortest blanking, 69 cells
+// from column 10, ends here: so no refused character is left standing.
+inline constexpr int kLastLineColumn = 78;
 
 class Machine {
  public:
@@ -34,8 +37,10 @@ class Machine {
   Key pollKey();
 
   // Lets the user type a line at the cursor, shown as typed; BS and DEL take
-  // back the last character; RETURN ends it (the line is not ended here).
-  // A character without a Shift-JIS form, or one past the longest line, beeps.
+  // back the last character, kEraseWord the last word (and the blanks after
+  // it), kEraseLine all of it; RETURN ends it (the line is not ended here).
+  // A character without a Shift-JIS form, or one past the longest line or
+  // past kLastLineColumn, beeps.
   std::string editLine();
 
   // Brings the front-end's display up to date now.

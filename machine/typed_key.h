@@ -16,7 +16,8 @@ std::size_t utf8Length(unsigned char lead);
 
 // The key of one typed character, given as its UTF-8: the Shift-JIS character
 // when it has a printable one, kUnconvertible otherwise (also for anything
-// that is not exactly one valid character).
+// that is not exactly one valid character). Full-width ASCII (５, ａ, Ｙ) is
+// the ASCII character, so that an input method left on types answers too.
 Key fromTypedCharacter(std::string_view utf8);
 
 }  // namespace keys

@@ -85,7 +85,7 @@ std::string zlibStream(std::string_view raw, PngDeflate deflate) {
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
                   reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) == Z_OK) {
+                  Z_DEFAULT_COMPRESSION) == Z_OK) {
       out.resize(size);
       return out;
     }

@@ -6,6 +6,10 @@
 
 namespace {
 
+constexpr unsigned char kCtrlL = 0x0C;
+constexpr unsigned char kCtrlU = 0x15;
+constexpr unsigned char kCtrlW = 0x17;
+
 constexpr char kEsc = '\x1b';
 
 bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
@@ -13,7 +17,7 @@ bool isSequenceByte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
 // The length of the escape sequence at the front of `s` (which starts with
 // ESC), or 0 when it is not complete yet.
-std::size_t sequenceLength(std::string_view s) {
+std::size_t sequenceLength(std::string_view s, Charset charset) {
   if (s.size() < 2) return 0;
   const auto second = static_cast<unsigned char>(s[1]);
   if (second == '[') {
@@ -29,7 +33,7 @@ std::size_t sequenceLength(std::string_view s) {
   }
   if (second == 'O') return s.size() >= 3 ? 3 : 0;
   // ESC and one character: a key typed with Alt (or Meta).
-  const std::size_t n = 1 + std::max<std::size_t>(keys::utf8Length(second), 1);
+  const std::size_t n = 1 + std::max<std::size_t>(typedLength(second, charset), 1);
   return s.size() >= n ? n : 0;
 }
 
@@ -56,6 +60,8 @@ std::optional<Key> KeyDecoder::next(Millis now) {
   return k;
 }
 
+const Key* KeyDecoder::peek(Millis now) { return ready(now) ? &keys_.front() : nullptr; }
+
 std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
   return pendingSince_ + kEscapeTimeout;
@@ -64,6 +70,12 @@ std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
 void KeyDecoder::clear() {
   pending_.clear();
   keys_.clear();
+}
+
+bool KeyDecoder::takeRepaint() {
+  const bool wanted = repaint_;
+  repaint_ = false;
+  return wanted;
 }
 
 void KeyDecoder::decode(bool timedOut, Millis now) {
@@ -82,8 +94,9 @@ bool KeyDecoder::decodeOne(bool timedOut) {
     // held ESC key repeats faster than the time-out).
     if (pending_.size() >= 2 && pending_[1] == kEsc) {
       keys_.push_back(keys::kEscape);
-    } else if (std::size_t n = sequenceLength(pending_); n > 0) {
-      keys_.push_back(keys::kOther);
+    } else if (std::size_t n = sequenceLength(pending_, charset_); n > 0) {
+      const bool f12 = std::string_view(pending_).substr(0, n) == "\x1b[24~";
+      keys_.push_back(f12 ? kScreenshotKey : keys::kOther);
       used = n;
     } else if (!timedOut) {
       return false;
@@ -100,24 +113,31 @@ bool KeyDecoder::decodeOne(bool timedOut) {
     keys_.push_back(keys::kBackspace);
   } else if (b == 0x7F) {
     keys_.push_back(keys::kDelete);
+  } else if (b == kCtrlL) {
+    repaint_ = true;
+  } else if (b == kCtrlU) {
+    keys_.push_back(keys::kEraseLine);
+  } else if (b == kCtrlW) {
+    keys_.push_back(keys::kEraseWord);
   } else if (b < 0x20) {
     keys_.push_back(keys::kOther);
   } else if (b < 0x80) {
     keys_.push_back(Key(1, static_cast<char>(b)));
-  } else if (std::size_t len = keys::utf8Length(b); len == 0) {
+  } else if (std::size_t len = typedLength(b, charset_); len == 0) {
     keys_.push_back(keys::kUnconvertible);
   } else {
     // A cut-off character waits for its remaining bytes, like an ESC.
     std::size_t have = 1;
     while (have < len && have < pending_.size() &&
-           (static_cast<unsigned char>(pending_[have]) & 0xC0) == 0x80)
+           continuesCharacter(static_cast<unsigned char>(pending_[have]), charset_))
       ++have;
     if (have < len && have == pending_.size() && !timedOut) return false;
     if (have < len) {
       keys_.push_back(keys::kUnconvertible);
       used = have;
     } else {
-      keys_.push_back(keys::fromTypedCharacter(std::string_view(pending_).substr(0, len)));
+      const std::string utf8 = typedAsUtf8(std::string_view(pending_).substr(0, len), charset_);
+      keys_.push_back(utf8.empty() ? keys::kUnconvertible : keys::fromTypedCharacter(utf8));
       used = len;
     }
   }

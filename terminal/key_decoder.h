@@ -10,10 +10,18 @@
 #include <string_view>
 
 #include "machine/key.h"
+#include "terminal/charset.h"
+
+// F12 (ESC [ 2 4 ~): a key the terminal front-end takes itself, for a
+// screenshot; the program never sees it.
+inline const Key kScreenshotKey{"\0screenshot", 11};
 
 class KeyDecoder {
  public:
   using Millis = std::int64_t;
+
+  // Typed characters arrive in the terminal's character set.
+  explicit KeyDecoder(Charset charset = Charset::Utf8) : charset_(charset) {}
 
   // An ESC with nothing after it for this long is the ESC key.
   static constexpr Millis kEscapeTimeout = 40;
@@ -25,6 +33,8 @@ class KeyDecoder {
   std::optional<Key> next(Millis now);
   // True when next(now) would give a key.
   bool ready(Millis now);
+  // The key next(now) would give, left in place; null when none.
+  const Key* peek(Millis now);
 
   // When the bytes held back (an ESC, a cut-off sequence or character) turn
   // into a key if nothing follows; nothing when none are held back.
@@ -33,12 +43,18 @@ class KeyDecoder {
   // Forgets every key and byte not yet taken.
   void clear();
 
+  // True once after Ctrl+L arrived: the display is to be drawn again. The
+  // key itself never reaches the program.
+  bool takeRepaint();
+
  private:
   void decode(bool timedOut, Millis now);
   // Decodes one key from the front of pending_; false when more bytes are
   // needed to tell.
   bool decodeOne(bool timedOut);
 
+  Charset charset_;
+  bool repaint_ = false;
   std::string pending_;
   Millis pendingSince_ = 0;
   std::deque<Key> keys_;

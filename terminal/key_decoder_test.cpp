@@ -21,8 +21,8 @@ struct DecoderCase {
   std::vector<Key> expected;
 };
 
-std::vector<Key> decodeAll(const DecoderCase& c) {
-  KeyDecoder d;
+std::vector<Key> decodeAll(const DecoderCase& c, Charset charset = Charset::Utf8) {
+  KeyDecoder d(charset);
   std::vector<Key> got;
   for (const Chunk& chunk : c.chunks) d.feed(chunk.bytes, chunk.at);
   while (auto k = d.next(c.readAt)) got.push_back(*k);
@@ -49,6 +49,11 @@ TEST(KeyDecoder, TurnsBytesIntoKeys) {
        t + 1,
        {keys::kEscape, "y"}},
       {"function key with parameters", {{"\x1b[15~\x1b[1;5C", 0}}, 0, {keys::kOther, keys::kOther}},
+      {"F12 is the screenshot key, other keys like it are not",
+       {{"\x1b[24~\x1b[24;2~\x1b[23~\x1b[[L", 0}},
+       0,
+       {kScreenshotKey, keys::kOther, keys::kOther, keys::kOther}},
+      {"F12 split over reads", {{"\x1b[2", 0}, {"4~", 5}}, 5, {kScreenshotKey}},
       {"SS3 keys", {{"\x1bOP\x1bOH", 0}}, 0, {keys::kOther, keys::kOther}},
       {"Linux console function key", {{"\x1b[[A", 0}}, 0, {keys::kOther}},
       {"Alt with a letter", {{"\x1bx", 0}}, 0, {keys::kOther}},
@@ -64,8 +69,55 @@ TEST(KeyDecoder, TurnsBytesIntoKeys) {
       {"stray bytes", {{"\xff\x80", 0}}, 0, {keys::kUnconvertible, keys::kUnconvertible}},
       {"character cut off for good", {{"\xe3\x81", 0}}, t, {keys::kUnconvertible}},
       {"pasted line", {{"5.5\r", 0}}, 0, {"5", ".", "5", keys::kReturn}},
+      {"Ctrl+U and Ctrl+W edit the line",
+       {{"\x15\x17", 0}},
+       0,
+       {keys::kEraseLine, keys::kEraseWord}},
+      {"Ctrl+L is no key", {{"a\x0c", 0}}, 0, {"a"}},
+      {"full-width digits and letters are ASCII",
+       {{"５ａＹ！～", 0}},
+       0,
+       {"5", "a", "Y", "!", "~"}},
+      {"the ideographic space stays", {{"　", 0}}, 0, {"\x81\x40"}},
   };
   for (const DecoderCase& c : cases) EXPECT_EQ(decodeAll(c), c.expected) << c.name;
+}
+
+// Typed characters in a terminal set to EUC-JP or Shift-JIS.
+TEST(KeyDecoder, TakesTheTerminalsCharacterSet) {
+  const KeyDecoder::Millis t = KeyDecoder::kEscapeTimeout;
+  struct Case {
+    Charset charset;
+    DecoderCase keys;
+  };
+  const std::vector<Case> cases = {
+      {Charset::EucJp, {"kanji", {{"\xC7\xCF", 0}}, 0, {SJ("馬")}}},
+      {Charset::EucJp, {"half-width kana", {{"\x8E\xB1", 0}}, 0, {"\xB1"}}},
+      {Charset::EucJp, {"full-width letters", {{"\xA3\xF9\xA3\xB5", 0}}, 0, {"y", "5"}}},
+      {Charset::EucJp, {"JIS X 0212", {{"\x8F\xB0\xA1y", 0}}, 0, {keys::kUnconvertible, "y"}}},
+      {Charset::EucJp, {"split over reads", {{"\xC7", 0}, {"\xCF", 3}}, 3, {SJ("馬")}}},
+      {Charset::EucJp, {"cut off", {{"\xC7", 0}}, t, {keys::kUnconvertible}}},
+      {Charset::EucJp, {"stray byte", {{"\xFF" "a", 0}}, 0, {keys::kUnconvertible, "a"}}},
+      {Charset::ShiftJis, {"kanji", {{"\x94\x6E", 0}}, 0, {SJ("馬")}}},
+      {Charset::ShiftJis, {"half-width kana", {{"\xB1", 0}}, 0, {"\xB1"}}},
+      {Charset::ShiftJis, {"full-width digit", {{"\x82\x54", 0}}, 0, {"5"}}},
+      {Charset::ShiftJis, {"no character there", {{"\x85\x40", 0}}, 0, {keys::kUnconvertible}}},
+      {Charset::ShiftJis,
+       {"lead then ASCII control", {{"\x94\r", 0}}, 0, {keys::kUnconvertible, keys::kReturn}}},
+      {Charset::ShiftJis, {"Alt with a kanji", {{"\x1b\x94\x6E", 0}}, 0, {keys::kOther}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(decodeAll(c.keys, c.charset), c.keys.expected)
+        << static_cast<int>(c.charset) << ": " << c.keys.name;
+}
+
+TEST(KeyDecoder, CtrlLAsksForARepaintOnce) {
+  KeyDecoder d;
+  EXPECT_FALSE(d.takeRepaint());
+  d.feed("\x0c\x0c", 0);
+  EXPECT_TRUE(d.takeRepaint());
+  EXPECT_FALSE(d.takeRepaint());
+  EXPECT_FALSE(d.next(0));
 }
 
 TEST(KeyDecoder, DeadlineFollowsHeldBytes) {

@@ -129,42 +129,52 @@ void Renderer::moveTo(int row, int column, std::string& out) {
 
 void Renderer::usePen(const TermCell& cell, std::string& out) {
   std::string params;
-  auto add = [&params](int n) {
+  auto add = [&params](const std::string& p) {
     if (!params.empty()) params += ';';
-    params += std::to_string(n);
+    params += p;
   };
   const int reverse = cell.reverse ? 1 : 0;
   const int underline = cell.underline != kNoLine ? 1 : 0;
-  if (pen_.reverse != reverse) add(reverse ? 7 : 27);
-  if (pen_.underline != underline) add(underline ? 4 : 24);
+  if (pen_.reverse != reverse) add(reverse ? "7" : "27");
+  if (pen_.underline != underline) add(underline ? "4" : "24");
   pen_.reverse = reverse;
   pen_.underline = underline;
 
   bool sendLineColour = false;
   bool sendForeground = false;
-  if (!noColour_) {
-    if (pen_.background != cell.background) add(backgroundSgr(cell.background));
+  if (colours_ != ColourMode::None) {
+    if (pen_.background != cell.background) add(backgroundParams(cell.background, colours_));
     pen_.background = cell.background;
     sendLineColour = underline && pen_.lineColour != cell.underline;
     // xterm drops the text colour after the colon form: send it again.
     sendForeground =
         cell.foreground != kAnyColour && (pen_.foreground != cell.foreground || sendLineColour);
   }
-  if (sendForeground && !sendLineColour) add(foregroundSgr(cell.foreground));
+  if (sendForeground && !sendLineColour) add(foregroundParams(cell.foreground, colours_));
   if (!params.empty()) out += "\x1b[" + params + "m";
   if (sendLineColour) {
-    out += "\x1b[58:5:";
-    appendNumber(out, ansiColour(cell.underline));
-    out += 'm';
+    out += "\x1b[" + underlineColourParams(cell.underline, colours_) + "m";
     pen_.lineColour = cell.underline;
     pen_.foreground = kUnknown;
-    if (sendForeground) {
-      out += "\x1b[";
-      appendNumber(out, foregroundSgr(cell.foreground));
-      out += 'm';
-    }
+    if (sendForeground) out += "\x1b[" + foregroundParams(cell.foreground, colours_) + "m";
   }
   if (sendForeground) pen_.foreground = cell.foreground;
+}
+
+// The cell's character in the terminal's character set; a glyph that the
+// set lacks (the thin edge lines) becomes the nearest one it has.
+void Renderer::putCharacter(const TermCell& cell, std::string& out) const {
+  if (charset_ == Charset::Utf8) {
+    out += cell.character();
+  } else if (cell.code == 0) {
+    out += '|';
+  } else if (cell.code > 0xFF) {
+    const char pair[2] = {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
+    appendShiftJis(out, std::string_view(pair, 2), charset_);
+  } else {
+    const char single = static_cast<char>(cell.code);
+    appendShiftJis(out, std::string_view(&single, 1), charset_);
+  }
 }
 
 void Renderer::drawRun(const TermImage& wanted, int row, int first, int last, std::string& out) {
@@ -173,18 +183,24 @@ void Renderer::drawRun(const TermImage& wanted, int row, int first, int last, st
     const TermCell& cell = wanted.at(row, c);
     const int width = unitWidth(wanted, row, c);
     moveTo(row, c, out);
-    usePen(cell, out);
     if (width == 2 && !drawnTwoCellsEverywhere(cell.character())) {
       // A terminal may draw this character one cell wide or two: blank both
       // cells first, so that a narrow one leaves no stale half, then place it
-      // at its column; where the cursor ends is not known.
+      // at its column; where the cursor ends is not known. The blanks are
+      // those of an empty cell: an underline in them takes the line's colour
+      // even where the terminal ignores the underline colour.
+      TermCell blank = cell;
+      if (cell.underline != kNoLine) blank.foreground = cell.underline;
+      usePen(blank, out);
       out += "  ";
       cursorColumn_ = c + 2 <= kScreenColumns ? c + 2 : 0;
       moveTo(row, c, out);
-      out += cell.character();
+      usePen(cell, out);
+      putCharacter(cell, out);
       cursorColumn_ = 0;
     } else {
-      out += cell.character();
+      usePen(cell, out);
+      putCharacter(cell, out);
       cursorColumn_ = c + width <= kScreenColumns ? c + width : 0;
     }
     c += width;
@@ -234,7 +250,8 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   if (runFirst != 0) drawRun(wanted, row, runFirst, runLast, out);
 }
 
-std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep) {
+std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep,
+                            bool showCursor) {
   std::string out;
   if (valid_ && shown_.rows != wanted.rows) valid_ = false;
   if (!valid_) {
@@ -258,9 +275,9 @@ std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorCo
   const int row = std::clamp(cursorRow, 1, wanted.rows);
   const int column = std::clamp(cursorColumn, 1, kScreenColumns);
   moveTo(row, column, out);
-  if (!cursorShown_) {
-    out += "\x1b[?25h";
-    cursorShown_ = true;
+  if (showCursor != cursorShown_) {
+    out += showCursor ? "\x1b[?25h" : "\x1b[?25l";
+    cursorShown_ = showCursor;
   }
   if (beep) out += '\a';
   return out;

@@ -5,16 +5,21 @@
 #include <cstdint>
 #include <string>
 
+#include "terminal/charset.h"
+#include "terminal/colour_map.h"
 #include "terminal/term_image.h"
 
 class Renderer {
  public:
-  explicit Renderer(bool noColour = false) : noColour_(noColour) {}
+  explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8)
+      : colours_(colours), charset_(charset) {}
 
-  // The bytes that make the terminal show `wanted` with the cursor shown at
-  // (row, column): only the cells that differ from what it shows, the cursor
-  // hidden while drawing. `beep` adds one BEL. Empty when nothing changes.
-  std::string frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep = false);
+  // The bytes that make the terminal show `wanted` with the cursor at (row,
+  // column), shown or hidden: only the cells that differ from what it shows,
+  // the cursor hidden while drawing. `beep` adds one BEL. Empty when nothing
+  // changes.
+  std::string frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep = false,
+                    bool showCursor = true);
 
   // Forgets what the terminal shows: the next frame clears it and draws
   // every cell (after a resize, a resume, or at the start).
@@ -24,8 +29,9 @@ class Renderer {
   // fresh line below the last row in use, auto-wrap on, the cursor shown.
   std::string restoreBytes() const;
 
-  // What the terminal shows; meaningful after a frame.
+  // What the terminal shows; meaningful when drawn().
   const TermImage& shown() const { return shown_; }
+  bool drawn() const { return valid_; }
 
   // Sent once by a crash handler, which cannot compute anything.
   static constexpr const char* kEmergencyRestore = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
@@ -47,8 +53,10 @@ class Renderer {
   void drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
   void moveTo(int row, int column, std::string& out);
   void usePen(const TermCell& cell, std::string& out);
+  void putCharacter(const TermCell& cell, std::string& out) const;
 
-  bool noColour_;
+  ColourMode colours_;
+  Charset charset_;
   bool valid_ = false;
   TermImage shown_;
   Pen pen_;

@@ -1,6 +1,9 @@
 // The renderer's bytes played on a model terminal that draws the ambiguous
 // characters (◎, ○, arrows, ...) one cell wide or two: after every frame the
-// model must show the wanted characters where they belong, and the cursor.
+// model must show the wanted characters where they belong, in their colours
+// and underlined where a grid line runs, and the cursor. Like xterm, the
+// model draws an underline in the text colour: an underlined blank must have
+// the line's colour as its text colour.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "machine/sjis.h"
+#include "terminal/colour_map.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
 
@@ -26,10 +30,16 @@ char32_t decode(std::string_view utf8, std::size_t& length) {
   return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
 }
 
-// Cursor motion, erasing and text of an ECMA-48 terminal with auto-wrap
-// off; colours are not modelled. A wide character's right cell is empty.
+// Cursor motion, erasing, text, its colour (SGR 30-37, 90-97) and the
+// underline of an ECMA-48 terminal with auto-wrap off; backgrounds and the
+// underline colour are not modelled. A wide character's right cell is empty.
 class ModelTerminal {
  public:
+  struct Pen {
+    int foreground = -1;  // the SGR parameter, -1 for the default
+    bool underline = false;
+  };
+
   explicit ModelTerminal(int ambiguousWidth) : ambiguousWidth_(ambiguousWidth) { clear(); }
 
   void play(std::string_view bytes) {
@@ -57,6 +67,7 @@ class ModelTerminal {
     }
   }
   const std::string& at(int row, int column) const { return cells_[index(row, column)]; }
+  const Pen& penAt(int row, int column) const { return pens_[index(row, column)]; }
   int row() const { return row_; }
   int column() const { return column_; }
 
@@ -70,7 +81,10 @@ class ModelTerminal {
     if (u < 0x3000) return ambiguousWidth_;
     return 2;
   }
-  void clear() { cells_.assign(static_cast<std::size_t>(kRows * kScreenColumns), " "); }
+  void clear() {
+    cells_.assign(static_cast<std::size_t>(kRows * kScreenColumns), " ");
+    pens_.assign(cells_.size(), Pen{});
+  }
   // Overwriting half of a wide character blanks its other half.
   void breakWide(int column) {
     if (column < 1 || column > kScreenColumns) return;
@@ -82,11 +96,43 @@ class ModelTerminal {
     ASSERT_LE(column_ + width - 1, kScreenColumns) << "a wide character past the last column";
     for (int k = column_; k < column_ + width; ++k) breakWide(k);
     cells_[index(row_, column_)] = text;
+    pens_[index(row_, column_)] = pen_;
     if (width == 2) cells_[index(row_, column_ + 1)] = "";
+    if (width == 2) pens_[index(row_, column_ + 1)] = pen_;
     column_ = std::min(column_ + width, kScreenColumns);
+  }
+  void select(std::string_view params) {
+    // The colon forms (the underline's colour) change nothing modelled.
+    if (params.find(':') != std::string_view::npos) return;
+    std::vector<int> n{0};
+    for (char ch : params) {
+      if (ch == ';')
+        n.push_back(0);
+      else
+        n.back() = n.back() * 10 + (ch - '0');
+    }
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      const int p = n[i];
+      if (p == 0) {
+        pen_ = Pen{};
+      } else if (p == 4 || p == 24) {
+        pen_.underline = p == 4;
+      } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+        pen_.foreground = p;
+      } else if (p == 39) {
+        pen_.foreground = -1;
+      } else if (p == 38 || p == 48) {
+        ADD_FAILURE() << "an extended colour from the standard renderer";
+        return;
+      }
+    }
   }
   void control(std::string_view params, char final) {
     if (!params.empty() && params[0] == '?') return;  // modes
+    if (final == 'm') {
+      select(params);
+      return;
+    }
     std::vector<int> n{0};
     for (char ch : params) {
       if (ch == ';')
@@ -120,8 +166,6 @@ class ModelTerminal {
       case 'J':
         clear();
         break;
-      case 'm':
-        break;
       default:
         ADD_FAILURE() << "unexpected control " << final;
     }
@@ -129,6 +173,8 @@ class ModelTerminal {
 
   int ambiguousWidth_;
   std::vector<std::string> cells_;
+  std::vector<Pen> pens_;
+  Pen pen_;
   int row_ = 1;
   int column_ = 1;
 };
@@ -144,10 +190,28 @@ bool shows(const ModelTerminal& t, const TermImage& image, int ambiguousWidth, s
       // anything left over from before.
       if (cell.span == Span::Trail && t.at(r, c).empty()) expected = "";
       if (cell.span == Span::Trail && !t.at(r, c).empty()) expected = " ";
+      const auto where = [&] {
+        return "frame " + std::to_string(frame) + ", row " + std::to_string(r) + ", column " +
+               std::to_string(c) + ", ambiguous width " + std::to_string(ambiguousWidth);
+      };
       if (t.at(r, c) != expected) {
-        ADD_FAILURE() << "frame " << frame << ", row " << r << ", column " << c
-                      << ", ambiguous width " << ambiguousWidth << ": \"" << t.at(r, c)
-                      << "\", not \"" << expected << "\"";
+        ADD_FAILURE() << where() << ": \"" << t.at(r, c) << "\", not \"" << expected << "\"";
+        return false;
+      }
+      // Blanks show only their underline, in the line's colour; characters
+      // show in their own colour.
+      const ModelTerminal::Pen& pen = t.penAt(r, c);
+      const bool blank = expected == " ";
+      const bool underlined = cell.underline != kNoLine;
+      if (expected.empty()) continue;
+      if (pen.underline != underlined && (underlined || !blank)) {
+        ADD_FAILURE() << where() << ": underline " << pen.underline;
+        return false;
+      }
+      const int colour = blank ? cell.underline : cell.foreground;
+      if ((!blank || underlined) && pen.foreground != foregroundSgr(colour)) {
+        ADD_FAILURE() << where() << ": text colour " << pen.foreground << ", not "
+                      << foregroundSgr(colour);
         return false;
       }
     }

@@ -10,16 +10,31 @@
 
 namespace {
 
-TEST(ColourMap, MachineColoursToAnsi) {
+TEST(ColourMap, TextBrightPlaneNormalOrExact) {
   struct Case {
     int machine, foreground, background;
+    const char* directText;
+    const char* underline;
   };
-  const Case cases[] = {{0, 30, 40}, {1, 34, 44}, {2, 31, 41}, {3, 35, 45},  {4, 32, 42},
-                        {5, 36, 46}, {6, 33, 43}, {7, 37, 47}, {9, 94, 104}, {15, 97, 107}};
+  // Text full-intensity (the bright colours); the plane's light blue as
+  // ANSI blue and the LCD cyan as ANSI cyan.
+  const Case cases[] = {
+      {0, 30, 40, "38;2;0;0;0", "58:5:0"},      {1, 94, 44, "38;2;0;0;255", "58:5:12"},
+      {2, 91, 41, "38;2;255;0;0", "58:5:9"},    {3, 95, 45, "38;2;255;0;255", "58:5:13"},
+      {4, 92, 42, "38;2;0;255;0", "58:5:10"},   {5, 96, 46, "38;2;0;255;255", "58:5:14"},
+      {6, 93, 43, "38;2;255;255;0", "58:5:11"}, {7, 97, 47, "38;2;255;255;255", "58:5:15"},
+      {9, 94, 44, "38;2;0;0;255", "58:5:12"},   {15, 97, 107, "38;2;255;255;255", "58:5:15"},
+  };
   for (const Case& c : cases) {
     EXPECT_EQ(foregroundSgr(c.machine), c.foreground) << c.machine;
     EXPECT_EQ(backgroundSgr(c.machine), c.background) << c.machine;
+    EXPECT_EQ(foregroundParams(c.machine, ColourMode::Direct), c.directText) << c.machine;
+    EXPECT_EQ(underlineColourParams(c.machine, ColourMode::Standard), c.underline) << c.machine;
   }
+  EXPECT_EQ(backgroundParams(9, ColourMode::Direct), "48;2;0;0;255");
+  EXPECT_EQ(underlineColourParams(6, ColourMode::Direct), "58:2::255:255:0");
+  // The picture's colours and the terminal's come from the one table.
+  for (int p = 0; p < kPaletteSize; ++p) EXPECT_EQ(kPalette[p], paletteEntry(p).rgb) << p;
 }
 
 // An entry-table corner: background 9, grid in 6 from (64, 32), header
@@ -104,13 +119,33 @@ TEST(TermImage, ShowsRow25OnlyWhenAsked) {
   EXPECT_EQ(tall.at(25, 1).character(), "x");
 }
 
+TEST_F(TableCorner, WithoutColoursOnlyTheTextStays) {
+  plane.fillRegion(49 + 48, 33 + 16, 0, 6);
+  const TermImage coloured = image();
+  const TermImage plain = withoutColours(coloured);
+  for (int r = 1; r <= plain.rows; ++r)
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const TermCell& cell = plain.at(r, c);
+      EXPECT_EQ(cell.underline, kNoLine);
+      EXPECT_EQ(cell.foreground, kAnyColour);
+      EXPECT_EQ(cell.background, 0);
+      EXPECT_FALSE(cell.reverse);
+    }
+  // The edge lines go with the grid; the text keeps its place.
+  EXPECT_TRUE(plain.at(3, 8).isPlainBlank());
+  EXPECT_TRUE(plain.at(4, 9).isPlainBlank());
+  EXPECT_EQ(plain.at(3, 9).character(), "馬");
+  EXPECT_EQ(plain.at(3, 10).span, Span::Trail);
+  EXPECT_EQ(plain.at(4, 11).character(), "1");
+}
+
 struct RendererTest : ::testing::Test {
   TextScreen screen;
   GraphicPlane plane;
   Renderer renderer;
-  std::string draw() {
+  std::string draw(bool showCursor = true) {
     return renderer.frame(composeImage(screen, plane, {24, false}), screen.cursorRow(),
-                          screen.cursorColumn());
+                          screen.cursorColumn(), false, showCursor);
   }
 };
 
@@ -132,15 +167,15 @@ TEST_F(RendererTest, SendsOnlyWhatChanged) {
     std::string expected;
   };
   const Case cases[] = {
-      {"one run", 5, 10, "AB", 0, "", "\x1b[5;10H\x1b[37mAB"},
-      {"a short gap is sent again", 5, 10, "A", 13, "B", "\x1b[5;10H\x1b[37mA  B"},
-      {"a long gap is jumped", 5, 10, "A", 18, "B", "\x1b[5;10H\x1b[37mA\x1b[7CB"},
+      {"one run", 5, 10, "AB", 0, "", "\x1b[5;10H\x1b[97mAB"},
+      {"a short gap is sent again", 5, 10, "A", 13, "B", "\x1b[5;10H\x1b[97mA  B"},
+      {"a long gap is jumped", 5, 10, "A", 18, "B", "\x1b[5;10H\x1b[97mA\x1b[7CB"},
       // Kanji are two cells wide in every terminal: sent as they are.
-      {"kanji", 5, 10, SJ("馬番"), 0, "", "\x1b[5;10H\x1b[37m馬番"},
+      {"kanji", 5, 10, SJ("馬番"), 0, "", "\x1b[5;10H\x1b[97m馬番"},
       // ◎ may be drawn one cell wide or two: both cells blanked, the mark
       // placed, and the cursor placed again after it.
-      {"a mark and a kanji", 5, 10, SJ("◎馬"), 0, "", "\x1b[5;10H\x1b[37m  \b\b◎\x1b[12G馬"},
-      {"a mark at the right edge", 5, 79, SJ("◎"), 0, "", "\x1b[5;79H\x1b[37m  \x1b[79G◎\n\r"},
+      {"a mark and a kanji", 5, 10, SJ("◎馬"), 0, "", "\x1b[5;10H\x1b[97m  \b\b◎\x1b[12G馬"},
+      {"a mark at the right edge", 5, 79, SJ("◎"), 0, "", "\x1b[5;79H\x1b[97m  \x1b[79G◎\n\r"},
   };
   for (const Case& c : cases) {
     renderer = Renderer{};
@@ -208,7 +243,76 @@ TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
   screen.placeCursor(2, 10);
   screen.write("x");
   screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:3m\x1b[33m x\x1b[H");
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[H");
+}
+
+// A mark or an arrow over a grid line: its two cells are first blanked as
+// empty cells are drawn, text in the line's colour, so that where the
+// terminal draws the mark one cell wide and ignores the underline colour
+// (xterm) the line still shows yellow under the second cell.
+TEST_F(RendererTest, TheBlankBesideAMarkTakesTheLineColour) {
+  plane.clear(9);
+  draw();
+  plane.drawLine(64, 32, 79, 32, 6);
+  screen.placeCursor(2, 9);
+  screen.write(SJ("◎"));
+  screen.placeCursor(1, 1);
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m  \b\b\x1b[97m◎\x1b[H");
+}
+
+TEST(RendererColours, ExactColoursWhereTheTerminalTakesThem) {
+  TextScreen screen;
+  GraphicPlane plane;
+  plane.clear(9);
+  Renderer renderer(ColourMode::Direct);
+  const std::string first = renderer.frame(composeImage(screen, plane, {24, false}), 1, 1);
+  EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J\x1b[48;2;0;0;255m ", 0), 0u);
+  plane.drawLine(64, 32, 79, 32, 6);
+  screen.setColour(6);
+  screen.placeCursor(2, 10);
+  screen.write("x");
+  EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1),
+            "\n\x1b[9G\x1b[4m\x1b[58:2::255:255:0m\x1b[38;2;255;255;0m x\x1b[H");
+  // Without colour, nothing but the underline.
+  Renderer plain(ColourMode::None);
+  plain.frame(composeImage(TextScreen{}, plane, {24, true}), 1, 1);
+  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1), "\n\x1b[9C\x1b[4mx\x1b[H");
+}
+
+// In EUC-JP and Shift-JIS the characters go in that set; the thin edge
+// lines, which neither has, become "|".
+TEST(RendererCharsets, CharactersInTheTerminalsSet) {
+  TextScreen screen;
+  GraphicPlane plane;
+  struct Case {
+    Charset charset;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Charset::Utf8, "\x1b[3;9H\u23B8馬ｱ  \b\b◎\x1b[15Gx\x1b[H"},
+      {Charset::EucJp, "\x1b[3;9H|\xC7\xCF\x8E\xB1  \b\b\xA1\xFD\x1b[15Gx\x1b[H"},
+      {Charset::ShiftJis, "\x1b[3;9H|\x94\x6E\xB1  \b\b\x81\x9D\x1b[15Gx\x1b[H"},
+  };
+  for (const Case& c : cases) {
+    Renderer renderer(ColourMode::None, c.charset);
+    renderer.frame(composeImage(TextScreen{}, GraphicPlane{}, {24, true}), 1, 1);
+    plane.drawLine(64, 32, 64, 47, 6);  // a vertical line in the blank column 9 of row 3
+    screen.placeCursor(3, 10);
+    screen.write(SJ("馬ｱ◎x"));
+    EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, true}), 1, 1), c.text)
+        << static_cast<int>(c.charset);
+  }
+}
+
+TEST_F(RendererTest, TheCursorHiddenOrShownAsAsked) {
+  draw();
+  screen.placeCursor(4, 4);
+  EXPECT_EQ(draw(false), "\x1b[4;4H\x1b[?25l");
+  EXPECT_EQ(draw(false), "");
+  screen.placeCursor(4, 6);
+  screen.write("x");
+  EXPECT_EQ(draw(false), "\x1b[6G\x1b[97mx");
+  EXPECT_EQ(draw(true), "\x1b[?25h");
 }
 
 TEST_F(RendererTest, CursorMoveAloneAndBeepOnce) {

@@ -123,112 +123,222 @@ std::string singleByteUtf8(unsigned char b) {
 
 void setEdgeGlyph(TermCell& cell, bool leftEdge, int colour) {
   setText(cell, leftEdge ? kLeftEdgeLine : kRightEdgeLine);
+  cell.code = 0;
   cell.foreground = static_cast<std::int8_t>(colour);
+}
+
+// What the plane gives a cell: the background, whether every pixel has it,
+// and a vertical line inside.
+ImageComposer::BlockLook lookOfBlock(const GraphicPlane& plane, int r, int c) {
+  const int colour = uniformColour(plane, r, c);
+  ImageComposer::BlockLook look;
+  look.uniform = colour >= 0;
+  look.background = static_cast<std::int8_t>(look.uniform ? colour : dominantColour(plane, r, c));
+  if (!look.uniform) {
+    const VerticalLine v = verticalLineIn(plane, r, c, look.background);
+    look.lineOffset = static_cast<std::int8_t>(v.offset);
+    look.lineColour = static_cast<std::int8_t>(v.colour);
+  }
+  return look;
 }
 
 }  // namespace
 
+// The cell's character, its background and the line under it: from its own
+// text and that of its neighbours (the halves of a double-byte character)
+// and the plane blocks of the cell and the one below.
+TermCell ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& plane, int r,
+                               int c) const {
+  TermCell cell;
+  const Cell& source = screen.cell(r, c);
+  cell.background = look(r, c).background;
+
+  if (source.part == CellPart::Lead && c < kScreenColumns &&
+      screen.cell(r, c + 1).part == CellPart::Trail) {
+    const std::string& utf8 = doubleByteUtf8(source.byte, screen.cell(r, c + 1).byte);
+    setText(cell, utf8);
+    // A code without a character shows as "?" in every character set.
+    cell.code = utf8 == "?"
+                    ? static_cast<std::uint16_t>('?')
+                    : static_cast<std::uint16_t>((source.byte << 8) | screen.cell(r, c + 1).byte);
+    cell.span = Span::Lead;
+    cell.foreground = static_cast<std::int8_t>(source.colour);
+  } else if (source.part == CellPart::Trail && c > 1 && c - 1 < kScreenColumns &&
+             screen.cell(r, c - 1).part == CellPart::Lead) {
+    cell.text = {0, 0, 0, 0};
+    cell.length = 0;
+    cell.code = 0;
+    cell.span = Span::Trail;
+    cell.foreground = static_cast<std::int8_t>(source.colour);
+  } else {
+    setText(cell, source.part == CellPart::Single ? singleByteUtf8(source.byte) : " ");
+    cell.code = cell.isPlainBlank() ? static_cast<std::uint16_t>(' ') : source.byte;
+    if (!cell.isPlainBlank()) cell.foreground = static_cast<std::int8_t>(source.colour);
+  }
+
+  // A grid line on the top pixel row of the row below, or on this cell's
+  // own bottom pixel row, underlines the cell.
+  int line = kNoLine;
+  if (r < kScreenRows)
+    line = horizontalLineAt(plane, c, r * kCellHeight, look(r + 1, c).background);
+  // A cell of one colour has no line of its own.
+  if (line == kNoLine && !look(r, c).uniform)
+    line = horizontalLineAt(plane, c, r * kCellHeight - 1, look(r, c).background);
+  cell.underline = static_cast<std::int8_t>(line);
+  if (cell.isPlainBlank() && line != kNoLine) cell.foreground = static_cast<std::int8_t>(line);
+  return cell;
+}
+
+// Columns first to last of row r composed again. A cell's final look
+// depends on the cells beside it (a double-byte character's halves share
+// one underline; a vertical line hidden under a character moves to the
+// facing edge of a blank neighbour), which in turn depend on theirs: the
+// span is worked out with two columns either side.
+void ImageComposer::composeSpan(const TextScreen& screen, const GraphicPlane& plane, int r,
+                                int first, int last) {
+  const int from = std::max(1, first - 2);
+  const int to = std::min(kScreenColumns, last + 2);
+  std::array<TermCell, kScreenColumns + 2> cells;
+  for (int c = from; c <= to; ++c) cells[static_cast<std::size_t>(c)] = cellOf(screen, plane, r, c);
+  auto at = [&](int c) -> const TermCell& { return cells[static_cast<std::size_t>(c)]; };
+  auto vertical = [&](int c) { return c >= from && c <= to ? look(r, c).lineOffset : -1; };
+  auto blank = [&](int c) { return c >= from && c <= to && at(c).isPlainBlank(); };
+
+  for (int c = first; c <= last; ++c) {
+    TermCell cell = at(c);
+    // A double-cell character is drawn with one set of attributes: a line
+    // under either half underlines it.
+    if (cell.span == Span::Lead && c < kScreenColumns && cell.underline == kNoLine)
+      cell.underline = at(c + 1).underline;
+    if (cell.span == Span::Trail)
+      cell.underline = at(c - 1).underline != kNoLine ? at(c - 1).underline : cell.underline;
+
+    // Vertical lines show in blank cells; one hidden under a character
+    // moves to the facing edge of a blank neighbour without a line of its
+    // own, the left neighbour's first.
+    const BlockLook& own = look(r, c);
+    if (own.lineOffset >= 0) {
+      if (cell.isPlainBlank()) setEdgeGlyph(cell, own.lineOffset < kCellWidth / 2, own.lineColour);
+    } else if (cell.isPlainBlank()) {
+      const bool fromLeft = c > 1 && vertical(c - 1) >= 0 && !blank(c - 1) &&
+                            vertical(c - 1) >= kCellWidth / 2 && at(c - 1).span != Span::Lead;
+      const bool fromRight = c < kScreenColumns && vertical(c + 1) >= 0 && !blank(c + 1) &&
+                             vertical(c + 1) < kCellWidth / 2 && at(c + 1).span != Span::Trail;
+      if (fromLeft)
+        setEdgeGlyph(cell, true, look(r, c - 1).lineColour);
+      else if (fromRight)
+        setEdgeGlyph(cell, false, look(r, c + 1).lineColour);
+    }
+    image_.at(r, c) = cell;
+    if (options_.noColour) withoutColour(image_.at(r, c), r, c);
+  }
+}
+
+void ImageComposer::withoutColour(TermCell& cell, int r, int c) const {
+  cell.reverse = look(r, c).background == 0 && screenBackground_ != 0;
+  cell.foreground = kAnyColour;
+  cell.background = 0;
+  if (cell.underline != kNoLine) cell.underline = 0;
+}
+
+const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPlane& plane,
+                                       const ImageOptions& options) {
+  const int rows = std::clamp(options.rows, 1, kScreenRows);
+  if (rows != image_.rows || options.noColour != options_.noColour || plane_ != &plane ||
+      plane.version() < planeVersion_)
+    whole_ = true;
+  options_ = options;
+  const bool whole = whole_;
+  if (whole) {
+    image_.rows = rows;
+    image_.cells.assign(static_cast<std::size_t>(rows * kScreenColumns), TermCell{});
+  }
+
+  // Cells to compose again, with a column either side spare.
+  std::array<std::array<bool, kScreenColumns + 2>, kScreenRows + 1> dirty{};
+  auto mark = [&](int r, int c) {
+    if (r < 1 || r > rows) return;
+    for (int k = std::max(1, c - 2); k <= std::min(kScreenColumns, c + 2); ++k)
+      dirty[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = true;
+  };
+
+  // The plane's changed blocks: their look again, and the cells that read
+  // them (those of the block and those of the row above, whose underline
+  // lies on the block's top pixel row).
+  bool backgroundsChanged = whole;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    if (!whole && plane.blockRowVersion(r - 1) <= planeVersion_) continue;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      if (!whole && plane.blockVersion(r - 1, c - 1) <= planeVersion_) continue;
+      BlockLook& l = looks_[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+      const BlockLook was = l;
+      l = lookOfBlock(plane, r, c);
+      backgroundsChanged = backgroundsChanged || l.background != was.background;
+      mark(r, c);
+      mark(r - 1, c);
+    }
+  }
+
+  // The text's changed cells.
+  for (int r = 1; r <= kScreenRows; ++r) {
+    const Cell* now = &screen.cell(r, 1);
+    Cell* before = cells_.data() + (r - 1) * kScreenColumns;
+    if (!whole && std::memcmp(now, before, sizeof(Cell) * kScreenColumns) == 0) continue;
+    for (int c = 1; c <= kScreenColumns; ++c)
+      if (whole || !(now[c - 1] == before[c - 1])) mark(r, c);
+    std::memcpy(before, now, sizeof(Cell) * kScreenColumns);
+  }
+
+  // The background most cells of the shown rows have: without colours,
+  // the cells of another background (the darkened cell) show reversed.
+  bool reverseAll = false;
+  if (backgroundsChanged) {
+    std::array<int, 16> counts{};
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= kScreenColumns; ++c)
+        ++counts[static_cast<std::size_t>(look(r, c).background)];
+    const int most =
+        static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    reverseAll = options_.noColour && most != screenBackground_ && !whole;
+    screenBackground_ = most;
+  }
+
+  for (int r = 1; r <= rows; ++r) {
+    const auto& row = dirty[static_cast<std::size_t>(r)];
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      if (!row[static_cast<std::size_t>(c)]) continue;
+      int last = c;
+      while (last < kScreenColumns && row[static_cast<std::size_t>(last + 1)]) ++last;
+      composeSpan(screen, plane, r, c, last);
+      c = last;
+    }
+  }
+  if (reverseAll)
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= kScreenColumns; ++c)
+        image_.at(r, c).reverse = look(r, c).background == 0 && screenBackground_ != 0;
+
+  plane_ = &plane;
+  planeVersion_ = plane.version();
+  whole_ = false;
+  return image_;
+}
+
 TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
                        const ImageOptions& options) {
-  const int rows = std::clamp(options.rows, 1, kScreenRows);
-  TermImage image;
-  image.rows = rows;
-  image.cells.assign(static_cast<std::size_t>(rows * kScreenColumns), TermCell{});
+  ImageComposer composer;
+  return composer.update(screen, plane, options);
+}
 
-  std::vector<int> background(static_cast<std::size_t>(kScreenRows * kScreenColumns));
-  std::vector<bool> uniform(background.size());
-  auto bg = [&](int r, int c) -> int& { return background[TermImage::index(r, c)]; };
-  for (int r = 1; r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const int colour = uniformColour(plane, r, c);
-      uniform[TermImage::index(r, c)] = colour >= 0;
-      bg(r, c) = colour >= 0 ? colour : dominantColour(plane, r, c);
-    }
-
-  std::array<int, 16> backgroundCounts{};
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c)
-      ++backgroundCounts[static_cast<std::size_t>(bg(r, c))];
-  const int screenBackground =
-      static_cast<int>(std::max_element(backgroundCounts.begin(), backgroundCounts.end()) -
-                       backgroundCounts.begin());
-
-  std::vector<VerticalLine> verticals(image.cells.size());
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      TermCell& cell = image.at(r, c);
-      const Cell& source = screen.cell(r, c);
-      cell.background = static_cast<std::int8_t>(bg(r, c));
-
-      if (source.part == CellPart::Lead && c < kScreenColumns &&
-          screen.cell(r, c + 1).part == CellPart::Trail) {
-        setText(cell, doubleByteUtf8(source.byte, screen.cell(r, c + 1).byte));
-        cell.span = Span::Lead;
-        cell.foreground = static_cast<std::int8_t>(source.colour);
-      } else if (source.part == CellPart::Trail && c > 1 && image.at(r, c - 1).span == Span::Lead) {
-        cell.text = {0, 0, 0, 0};
-        cell.length = 0;
-        cell.span = Span::Trail;
-        cell.foreground = static_cast<std::int8_t>(source.colour);
-      } else {
-        setText(cell, source.part == CellPart::Single ? singleByteUtf8(source.byte) : " ");
-        if (!cell.isPlainBlank()) cell.foreground = static_cast<std::int8_t>(source.colour);
-      }
-
-      // A grid line on the top pixel row of the row below, or on this
-      // cell's own bottom pixel row, underlines the cell.
-      int line = kNoLine;
-      if (r < kScreenRows) line = horizontalLineAt(plane, c, r * kCellHeight, bg(r + 1, c));
-      // A cell of one colour has no line of its own.
-      const bool plain = uniform[TermImage::index(r, c)];
-      if (line == kNoLine && !plain)
-        line = horizontalLineAt(plane, c, r * kCellHeight - 1, bg(r, c));
-      cell.underline = static_cast<std::int8_t>(line);
-      if (cell.isPlainBlank() && line != kNoLine) cell.foreground = static_cast<std::int8_t>(line);
-
-      if (!plain) verticals[TermImage::index(r, c)] = verticalLineIn(plane, r, c, bg(r, c));
-    }
-  }
-
-  // A double-cell character is drawn with one set of attributes: a line
-  // under either half underlines it.
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c < kScreenColumns; ++c) {
-      TermCell& lead = image.at(r, c);
-      TermCell& trail = image.at(r, c + 1);
-      if (lead.span != Span::Lead) continue;
-      if (lead.underline == kNoLine) lead.underline = trail.underline;
-      trail.underline = lead.underline;
-    }
-
-  // Vertical lines show in blank cells; one hidden under a character moves
-  // to the facing edge of a blank neighbour.
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const VerticalLine& v = verticals[TermImage::index(r, c)];
-      if (v.offset < 0) continue;
-      TermCell& cell = image.at(r, c);
-      const bool leftHalf = v.offset < kCellWidth / 2;
-      if (cell.isPlainBlank()) {
-        setEdgeGlyph(cell, leftHalf, v.colour);
-        continue;
-      }
-      int neighbour = 0;
-      if (leftHalf && cell.span != Span::Trail) neighbour = c - 1;
-      if (!leftHalf && cell.span != Span::Lead) neighbour = c + 1;
-      if (neighbour < 1 || neighbour > kScreenColumns) continue;
-      TermCell& next = image.at(r, neighbour);
-      if (next.isPlainBlank() && verticals[TermImage::index(r, neighbour)].offset < 0)
-        setEdgeGlyph(next, !leftHalf, v.colour);
-    }
-  }
-
-  for (TermCell& cell : image.cells) {
-    if (!options.noColour) continue;
-    cell.reverse = cell.background == 0 && screenBackground != 0;
+TermImage withoutColours(const TermImage& image) {
+  TermImage plain = image;
+  for (TermCell& cell : plain.cells) {
+    const bool line = cell.span == Span::Narrow && cell.code == 0;
+    if (line) cell = TermCell{};
     cell.foreground = kAnyColour;
     cell.background = 0;
-    if (cell.underline != kNoLine) cell.underline = 0;
+    cell.underline = kNoLine;
+    cell.reverse = false;
   }
-  return image;
+  return plain;
 }

@@ -24,6 +24,9 @@ struct TermCell {
   std::array<char, 4> text{' ', 0, 0, 0};
   std::uint8_t length = 1;
   Span span = Span::Narrow;
+  // The character's Shift-JIS code (lead byte high for a double-byte one),
+  // for a terminal that is not UTF-8; 0 for a glyph that Shift-JIS lacks.
+  std::uint16_t code = ' ';
   std::int8_t foreground = kAnyColour;  // colour numbers of the machine
   std::int8_t background = 0;
   std::int8_t underline = kNoLine;  // the line's colour
@@ -58,3 +61,46 @@ inline constexpr std::string_view kRightEdgeLine = "\u23B9";
 
 TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
                        const ImageOptions& options);
+
+// Keeps the image of one screen and plane and brings it up to date by
+// composing again only the cells whose text or plane blocks changed since
+// the last update, with the neighbours that share their lines and
+// characters. The image always equals composeImage of the same screen, plane
+// and options. Given another plane or other options it composes it all.
+class ImageComposer {
+ public:
+  const TermImage& update(const TextScreen& screen, const GraphicPlane& plane,
+                          const ImageOptions& options);
+  const TermImage& image() const { return image_; }
+  // The next update composes the whole image.
+  void invalidate() { whole_ = true; }
+
+  // What the plane gives a cell.
+  struct BlockLook {
+    std::int8_t background = 0;
+    bool uniform = true;          // every pixel has the background
+    std::int8_t lineOffset = -1;  // a vertical line's pixel column, -1 for none
+    std::int8_t lineColour = 0;
+  };
+
+ private:
+  TermCell cellOf(const TextScreen& screen, const GraphicPlane& plane, int r, int c) const;
+  void composeSpan(const TextScreen& screen, const GraphicPlane& plane, int r, int first, int last);
+  void withoutColour(TermCell& cell, int r, int c) const;
+  const BlockLook& look(int r, int c) const {
+    return looks_[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+  }
+
+  TermImage image_;
+  ImageOptions options_;
+  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
+  std::array<BlockLook, kScreenRows * kScreenColumns> looks_{};
+  int screenBackground_ = 0;
+  const GraphicPlane* plane_ = nullptr;
+  std::uint64_t planeVersion_ = 0;
+  bool whole_ = true;
+};
+
+// The image with its text alone: no colours, no grid (lines and the glyphs
+// that stand for them), as the terminal is left at the end.
+TermImage withoutColours(const TermImage& image);

@@ -4,13 +4,28 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
+#include <optional>
 
+#include "machine/sjis.h"
 #include "terminal/terminal_signals.h"
 
+namespace {
+
+// How long a write may wait for a terminal that has been hung up on.
+constexpr int kHungUpWriteWaitMs = 500;
+
+}  // namespace
+
 TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions options)
-    : in_(inputFd), out_(outputFd), options_(options), renderer_(options.noColour) {}
+    : in_(inputFd),
+      out_(outputFd),
+      options_(options),
+      renderer_(options.colours, options.charset),
+      decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
 
@@ -55,14 +70,33 @@ bool TerminalFrontend::start() {
 void TerminalFrontend::restore() {
   if (!started_ || restored_) return;
   restored_ = true;
+  restoreTitle();
   terminal_signals::disarmEmergencyRestore();
-  if (!hungUp_) write(renderer_.restoreBytes());
+  if (!hungUp_) write(handBackBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
   terminal_signals::uninstall();
 }
 
+std::string TerminalFrontend::handBackBytes() const {
+  if (tooSmall_ || !renderer_.drawn()) return renderer_.restoreBytes();
+  // The text stays readable where the shell goes on: the screen drawn once
+  // more in the terminal's own colours, without backgrounds and grid.
+  Renderer plain(ColourMode::None, options_.charset);
+  const TermImage image = withoutColours(renderer_.shown());
+  std::string out = plain.frame(image, 1, 1);
+  return out + plain.restoreBytes();
+}
+
 void TerminalFrontend::write(std::string_view bytes) {
   while (!hungUp_ && !bytes.empty()) {
+    if (hangUpSignalled_) {
+      // Hung up on: the terminal may be gone without saying so yet.
+      pollfd p{out_, POLLOUT, 0};
+      if (::poll(&p, 1, kHungUpWriteWaitMs) <= 0 || (p.revents & (POLLERR | POLLHUP))) {
+        hungUp_ = true;
+        break;
+      }
+    }
     ssize_t n = ::write(out_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -90,15 +124,38 @@ void TerminalFrontend::checkSize() {
   imageStale_ = true;
   drawnStale_ = true;
   if (!tooSmall_) return;
-  std::string notice = "triven needs a terminal of " + std::to_string(kNeededColumns) + "x" +
-                       std::to_string(kNeededRows) + " or larger; this one is " +
-                       std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-  if (static_cast<int>(notice.size()) >= columns_)
-    notice.resize(static_cast<std::size_t>(columns_ > 1 ? columns_ - 1 : 1));
-  write("\x1b[0m\x1b[H\x1b[2J" + notice);
+  write(tooSmallNotice());
+}
+
+std::string TerminalFrontend::tooSmallNotice() const {
+  const std::string needed = std::to_string(kNeededColumns) + "x" + std::to_string(kNeededRows);
+  const std::string now = std::to_string(columns_) + "x" + std::to_string(rows_);
+  // Four lines of at most 40 cells, Japanese then English (Shift-JIS).
+  const std::string lines[] = {
+      SJ("端末が小さすぎます。"),
+      needed + SJ(" 以上が必要です（今は ") + now + SJ("）。"),
+      "Terminal too small:",
+      "needs " + needed + " or more (now " + now + ").",
+  };
+  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  const int rows = std::min(rows_, static_cast<int>(std::size(lines)));
+  for (int r = 1; r <= rows; ++r) {
+    // Cut to the width, never inside a double-byte character.
+    const std::string& line = lines[r - 1];
+    std::size_t end = 0;
+    while (end < line.size()) {
+      const std::size_t width = sjis::isLeadByte(static_cast<unsigned char>(line[end])) ? 2 : 1;
+      if (static_cast<int>(end + width) > columns_ - 1) break;
+      end += width;
+    }
+    out += "\x1b[" + std::to_string(r) + "H";
+    appendShiftJis(out, std::string_view(line).substr(0, end), options_.charset);
+  }
+  return out;
 }
 
 void TerminalFrontend::suspend() {
+  restoreTitle();
   write(renderer_.restoreBytes());
   tcsetattr(in_, TCSADRAIN, &saved_);
   terminal_signals::stopSelf();
@@ -110,10 +167,7 @@ void TerminalFrontend::suspend() {
 void TerminalFrontend::handleSignals() {
   terminal_signals::Pending p = terminal_signals::take();
   if (!p.any()) return;
-  if (p.hangUp) {
-    hungUp_ = true;
-    terminal_signals::disarmEmergencyRestore();
-  }
+  if (p.hangUp) hangUpSignalled_ = true;
   if (p.terminate) endPending_ = true;
   if (p.interrupt) breakPending_ = true;
   if (p.suspend && !hungUp_) suspend();
@@ -123,12 +177,18 @@ void TerminalFrontend::handleSignals() {
   }
 }
 
-void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane) {
-  if (hungUp_ || tooSmall_) return;
+void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane,
+                              bool showCursor) {
+  if (hungUp_ || hangUpSignalled_ || tooSmall_) return;
+  if (decoder_.takeRepaint()) {
+    // Ctrl+L: something else may have written over the screen.
+    renderer_.invalidate();
+    drawnStale_ = true;
+  }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
-  if (imageStale_ || image_.rows != rows || screen.version() != screenVersion_ ||
+  if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
-    image_ = composeImage(screen, plane, ImageOptions{rows, options_.noColour});
+    image_.update(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
     screenVersion_ = screen.version();
     planeVersion_ = plane.version();
     imageStale_ = false;
@@ -146,36 +206,68 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
   // Nothing new to show: no frame to compute, only the bell.
   if (drawnVersion_ == screenVersion_ && drawnPlaneVersion_ == planeVersion_ &&
       drawnCursorRow_ == screen.cursorRow() && drawnCursorColumn_ == screen.cursorColumn() &&
-      !drawnStale_) {
+      drawnCursorShown_ == showCursor && !drawnStale_) {
     if (bell) write("\a");
     return;
   }
-  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell));
+  write(
+      renderer_.frame(image_.image(), screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
   drawnVersion_ = screenVersion_;
   drawnPlaneVersion_ = planeVersion_;
   drawnCursorRow_ = screen.cursorRow();
   drawnCursorColumn_ = screen.cursorColumn();
+  drawnCursorShown_ = showCursor;
   drawnStale_ = false;
 }
 
 void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
   if (!started_ || restored_) return;
-  render(screen, plane);
+  render(screen, plane, true);
+}
+
+void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
+  if (titleShown_ && nowMillis() >= titleUntil_) restoreTitle();
+  if (hungUp_ || tooSmall_) return;
+  while (const Key* key = decoder_.peek(nowMillis())) {
+    if (*key != kScreenshotKey) return;
+    decoder_.next(nowMillis());
+    if (options_.screenshot) showTitle(options_.screenshot(screen, plane));
+  }
+}
+
+void TerminalFrontend::showTitle(std::string_view text) {
+  // Printable ASCII only: nothing in the title can be taken as a control.
+  std::string title;
+  for (char c : text.substr(0, 200)) title += (c >= 0x20 && c < 0x7F) ? c : '?';
+  // CSI 22;0 t keeps the title the terminal has, CSI 23;0 t brings it back.
+  if (!titleShown_) write("\x1b[22;0t");
+  write("\x1b]2;" + title + "\x1b\\");
+  titleShown_ = true;
+  titleUntil_ = nowMillis() + kTitleTime;
+}
+
+void TerminalFrontend::restoreTitle() {
+  if (!titleShown_) return;
+  titleShown_ = false;
+  write("\x1b[23;0t");
 }
 
 bool TerminalFrontend::keyReady() {
-  return hungUp_ || endPending_ || breakPending_ || (!tooSmall_ && decoder_.ready(nowMillis()));
+  return hungUp_ || hangUpSignalled_ || endPending_ || breakPending_ ||
+         (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
 Key TerminalFrontend::takeKey() {
-  if (hungUp_) return keys::kHangUp;
+  if (hungUp_ || hangUpSignalled_) return keys::kHangUp;
   if (endPending_) return keys::kEndRequested;
   if (breakPending_) {
     breakPending_ = false;
     decoder_.clear();
     return keys::kBreak;
   }
-  return decoder_.next(nowMillis()).value_or(Key{});
+  std::optional<Key> key = decoder_.next(nowMillis());
+  if (key) restoreTitle();
+  return key.value_or(Key{});
 }
 
 void TerminalFrontend::readInput() {
@@ -206,6 +298,11 @@ void TerminalFrontend::waitForInput(bool block) {
       timeout = left > 0 ? static_cast<int>(left) : 0;
     }
   }
+  if (block && titleShown_) {
+    const auto left = titleUntil_ - nowMillis();
+    const int untilTitle = left > 0 ? static_cast<int>(left) : 0;
+    if (timeout < 0 || untilTitle < timeout) timeout = untilTitle;
+  }
   int ready = ::poll(fds, count, timeout);
   if (ready <= 0) return;
   if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
@@ -214,7 +311,8 @@ void TerminalFrontend::waitForInput(bool block) {
 Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
   for (bool looked = false;; looked = true) {
     handleSignals();
-    render(screen, plane);
+    render(screen, plane, wait == KeyWait::Block);
+    takeOwnKeys(screen, plane);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -224,7 +322,8 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
 void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
   for (;;) {
     handleSignals();
-    render(screen, plane);
+    render(screen, plane, false);
+    takeOwnKeys(screen, plane);
     if (keyReady()) return;
     waitForInput(true);
   }

@@ -6,16 +6,24 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "machine/frontend.h"
+#include "terminal/charset.h"
+#include "terminal/colour_map.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
 
 struct TerminalOptions {
-  bool noColour = false;  // NO_COLOR: no colours, the darkened cell reversed
+  // ColourMode::None (NO_COLOR): no colours, the darkened cell reversed.
+  ColourMode colours = ColourMode::Standard;
+  Charset charset = Charset::Utf8;  // what the terminal is sent and types
+  // F12: saves the screen as it is shown and returns the line that says so,
+  // shown in the terminal's title for a while. Without it F12 does nothing.
+  std::function<std::string(const TextScreen&, const GraphicPlane&)> screenshot;
 };
 
 // The smallest terminal the program's rows fit in.
@@ -34,7 +42,9 @@ class TerminalFrontend : public Frontend {
   bool start();
   // Draws the screen and plane as they are (the final frame before exit).
   void show(const TextScreen& screen, const GraphicPlane& plane) override;
-  // Hands the terminal back as it was found; does nothing the second time.
+  // Hands the terminal back as it was found, the last screen left on it
+  // without colours and the cursor on a fresh line below it; does nothing
+  // the second time.
   void restore();
   bool hungUp() const { return hungUp_; }
 
@@ -46,8 +56,21 @@ class TerminalFrontend : public Frontend {
  private:
   // Acts on the signals that came in; SIGTERM becomes keys::kEndRequested.
   void handleSignals();
-  // Brings the display up to date (nothing while the terminal is too small).
-  void render(const TextScreen& screen, const GraphicPlane& plane);
+  // Brings the display up to date (nothing while the terminal is too small),
+  // the cursor shown or hidden (while the correction editor polls, its dark
+  // cell is the cursor).
+  void render(const TextScreen& screen, const GraphicPlane& plane, bool showCursor);
+  // The bytes that hand the terminal back (see restore).
+  std::string handBackBytes() const;
+  // The notice shown while the terminal is too small.
+  std::string tooSmallNotice() const;
+  // Takes the keys that are the front-end's own (F12) from the front of
+  // the queue and acts on them.
+  void takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane);
+  // A line in the terminal's title, the title before it kept by the
+  // terminal; put back at the next key or after kTitleTime.
+  void showTitle(std::string_view text);
+  void restoreTitle();
   // A key (or the break or hang-up) ready to be handed over.
   bool keyReady();
   Key takeKey();
@@ -70,6 +93,9 @@ class TerminalFrontend : public Frontend {
   bool started_ = false;
   bool restored_ = false;
   bool hungUp_ = false;
+  // SIGHUP came: the run ends as hung up, but the terminal may still be
+  // there to be handed back, so writes go on, each given a short time.
+  bool hangUpSignalled_ = false;
   bool breakPending_ = false;
   bool endPending_ = false;
   bool beepPending_ = false;
@@ -78,7 +104,7 @@ class TerminalFrontend : public Frontend {
   int columns_ = kNeededColumns;
   int rows_ = kNeededRows;
   bool tooSmall_ = false;
-  TermImage image_;
+  ImageComposer image_;
   std::uint64_t screenVersion_ = 0;
   std::uint64_t planeVersion_ = 0;
   bool imageStale_ = true;
@@ -88,6 +114,7 @@ class TerminalFrontend : public Frontend {
   std::uint64_t drawnPlaneVersion_ = 0;
   int drawnCursorRow_ = 0;
   int drawnCursorColumn_ = 0;
+  bool drawnCursorShown_ = true;
   bool drawnStale_ = true;
   // The shortest time between two bells.
   // Every beep rings the bell, up to kBellBurst bells in kBellInterval; past
@@ -96,4 +123,8 @@ class TerminalFrontend : public Frontend {
   static constexpr int kBellBurst = 16;
   KeyDecoder::Millis bellWindowStart_ = -kBellInterval;
   int bellsInWindow_ = 0;
+
+  static constexpr KeyDecoder::Millis kTitleTime = 4000;
+  bool titleShown_ = false;
+  KeyDecoder::Millis titleUntil_ = 0;
 };

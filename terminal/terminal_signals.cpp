@@ -100,7 +100,14 @@ int install() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = onFlagSignal;
   action.sa_flags = SA_RESTART;
-  for (int sig : kFlagSignals) sigaction(sig, &action, &gPrevious[slot++]);
+  for (int sig : kFlagSignals) {
+    struct sigaction& previous = gPrevious[slot++];
+    sigaction(sig, nullptr, &previous);
+    // Started with hang-ups ignored (nohup): they stay ignored, and a
+    // terminal that goes away shows only as failing reads and writes.
+    if (sig == SIGHUP && previous.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
   action.sa_handler = onCrashSignal;
   action.sa_flags = SA_RESETHAND;
   for (int sig : kCrashSignals) sigaction(sig, &action, &gPrevious[slot++]);

@@ -18,7 +18,8 @@ struct Pending {
   bool any() const { return interrupt || terminate || hangUp || suspend || resumed || resized; }
 };
 
-// Installs the handlers; returns the descriptor that becomes readable when a
+// Installs the handlers (SIGHUP's only when it is not ignored, as under
+// nohup); returns the descriptor that becomes readable when a
 // signal arrives, or -1 when the pipe cannot be made.
 int install();
 // Puts the earlier handlers back.

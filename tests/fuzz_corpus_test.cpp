@@ -1,7 +1,7 @@
 // The fuzzers' seed corpora replayed as ordinary tests: whole races of every
 // table layout, with corrections, restarts and hostile keys; raw
-// terminal bytes for the key decoder; Shift-JIS and UTF-8 for the
-// conversion. Regenerate with fuzz/make_seeds.py.
+// terminal bytes for the key decoder; drawing for the picture and its PNG;
+// Shift-JIS and UTF-8 for the conversion. Regenerate with fuzz/make_seeds.py.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/key_decoder_case.h"
+#include "fuzz/png_case.h"
 #include "fuzz/program_case.h"
 #include "fuzz/sjis_case.h"
 #include "machine/sjis.h"
@@ -67,6 +68,13 @@ TEST(FuzzCorpus, EverySjisSeedConvertsAsTheCLibraryDoes) {
   ASSERT_FALSE(seeds.empty());
   for (const Seed& seed : seeds)
     EXPECT_EQ(runSjisCase(seed.data(), seed.bytes.size()), "") << seed.path;
+}
+
+TEST(FuzzCorpus, EveryPngSeedKeepsTheInvariants) {
+  const auto seeds = corpus("png");
+  ASSERT_FALSE(seeds.empty());
+  for (const Seed& seed : seeds)
+    EXPECT_EQ(runPngCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
 
 // The byte format the seeds are written in.

@@ -138,9 +138,9 @@ TEST(HostileInput, AMegabytePasteIntoALineIsBoundedAndQuick) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 30.0);
-  // The line stays on its row and ends at column 79: the prompt fills
-  // columns 10 to 42, the typed digits 43 to 79.
-  EXPECT_EQ(s.row(13), std::string(9, ' ') + prompt + paste.substr(0, 37) + " ");
+  // The line stays on its row and ends at column 78: the prompt fills
+  // columns 10 to 42, the typed digits 43 to 78.
+  EXPECT_EQ(s.row(13), std::string(9, ' ') + prompt + paste.substr(0, 36) + "  ");
   EXPECT_EQ(s.row(14), std::string(80, ' '));
   // Beeps come at most one a frame, and frames are not sent for nothing:
   // far fewer bytes out than in.
@@ -150,9 +150,12 @@ TEST(HostileInput, AMegabytePasteIntoALineIsBoundedAndQuick) {
   RecordProperty("paste_seconds", std::to_string(seconds));
   RecordProperty("paste_bytes_out", std::to_string(sent.size()));
 
-  // The line is a number out of range: asked again, and then 5 is taken.
+  // The line is a number out of range: asked again on a row blanked to its
+  // end, and then 5 is taken.
   s.type("\r");
   ASSERT_TRUE(s.waitForText(13, prompt));
+  s.settle();
+  EXPECT_EQ(s.row(13), std::string(9, ' ') + prompt + std::string(38, ' '));
   s.type("5\r");
   EXPECT_TRUE(s.waitForText(19, "1 〜 0", 8000));
   s.type("\x03");

@@ -116,10 +116,13 @@ TEST(KilledRuns, TheLogIsAPrefixOfTheWholeRunAndHoldsWhatTheScreenShows) {
 
 namespace {
 
-// A hang-up in the middle of a race: nothing more goes to the terminal, the
-// log keeps what it had and is closed, and the program ends as hung up.
-TEST(KilledRuns, HangUpSignalStopsTheOutputAndClosesTheLog) {
+// A hang-up signal in the middle of a race: the log keeps what it had and is
+// closed, the program ends as hung up, and a terminal still there is handed
+// back as on any way out (its last screen without colours); a key typed
+// after the hang-up is not answered.
+TEST(KilledRuns, HangUpSignalClosesTheLogAndHandsBackATerminalStillThere) {
   ScratchDirectory dir;
+  const termios before = freshPtyModes();
   PtySession s(PtyOptions{24, 80, {}, {}, dir.path.string()});
   ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
   for (char k : kKeys.substr(0, 3 + 2 + 16 + 4)) {
@@ -130,13 +133,16 @@ TEST(KilledRuns, HangUpSignalStopsTheOutputAndClosesTheLog) {
   s.settle(100);
   const std::size_t shown = s.output().size();
   s.signal(SIGHUP);
-  s.type("a");  // a key after the hang-up is not answered
+  s.type("a");
   EXPECT_EQ(s.waitExit(), 129);
   s.settle(100);
-  // Nothing from the program; the "a" may come back only as the terminal's
-  // own echo once its modes have been handed back.
   const std::string after = s.output().substr(shown);
-  EXPECT_TRUE(after.empty() || after == "a") << after;
+  EXPECT_FALSE(std::regex_search(after, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-7]m")))
+      << "colours after the hang-up";
+  EXPECT_EQ(handBackProblem(s, before), "");
+  EXPECT_NE(s.row(2).find("府中競馬場 第 11 R"), std::string::npos) << s.row(2);
+  EXPECT_EQ(s.background(2, 40), -1);
+  EXPECT_EQ(s.row(4).substr(0, 15), "          1   5") << "the weight, not the a";
   const std::string log = masked(readFile(dir.path / todaysLogName()));
   EXPECT_EQ(lastLine(log).find(SJ("府中競馬場 第 11 R")), 0u) << lastLine(log);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -58,7 +59,12 @@ PtySession::PtySession(const PtyOptions& options) {
   if (pipe(errorFds) != 0) throw std::runtime_error("pipe failed");
 
   std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-  env.insert(env.end(), options.environment.begin(), options.environment.end());
+  for (const std::string& entry : options.environment) {
+    const std::string name = entry.substr(0, entry.find('='));
+    std::erase_if(env, [&](const std::string& e) { return e.substr(0, e.find('=')) == name; });
+    if (entry.find('=') != std::string::npos) env.push_back(entry);
+  }
+  charset_ = options.charset;
   std::vector<std::string> args = {TRIVEN_BINARY};
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv, envp;
@@ -76,6 +82,7 @@ PtySession::PtySession(const PtyOptions& options) {
     dup2(errorFds[1], 2);
     close(master_);
     close(errorFds[0]);
+    if (options.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -102,16 +109,51 @@ PtySession::~PtySession() {
   if (vt_) vterm_free(vt_);
 }
 
+// The program's bytes in the terminal's character set as UTF-8, for libvterm;
+// a character cut off at the end waits in `rest`.
+static std::string toUtf8(std::string& rest, std::string_view bytes, Charset charset) {
+  std::string in = rest + std::string(bytes);
+  rest.clear();
+  if (charset == Charset::Utf8) return in;
+  std::string out;
+  for (std::size_t i = 0; i < in.size();) {
+    const auto b = static_cast<unsigned char>(in[i]);
+    const std::size_t len = b < 0x80 ? 1 : std::max<std::size_t>(typedLength(b, charset), 1);
+    if (i + len > in.size()) {
+      rest = in.substr(i);
+      break;
+    }
+    if (len == 1 && b < 0x80) {
+      out += static_cast<char>(b);
+    } else {
+      const std::string utf8 = typedAsUtf8(std::string_view(in).substr(i, len), charset);
+      out += utf8.empty() ? "\uFFFD" : utf8;
+    }
+    i += len;
+  }
+  return out;
+}
+
 bool PtySession::readSome(int timeoutMs) {
-  if (master_ < 0) return false;
+  if (master_ < 0 || !reading_) {
+    if (timeoutMs > 0) usleep(static_cast<useconds_t>(std::min(timeoutMs, 20)) * 1000);
+    return false;
+  }
   pollfd p{master_, POLLIN, 0};
   if (poll(&p, 1, timeoutMs) <= 0) return false;
   char buffer[8192];
   ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(n));
-  vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  lastOutputMs_ = nowMs();
+  const std::string utf8 =
+      toUtf8(undecoded_, std::string_view(buffer, static_cast<std::size_t>(n)), charset_);
+  vterm_input_write(vt_, utf8.data(), utf8.size());
   return true;
+}
+
+void PtySession::writeOver(std::string_view bytes) {
+  [[maybe_unused]] ssize_t n = write(slave_, bytes.data(), bytes.size());
 }
 
 void PtySession::type(std::string_view bytes) {
@@ -130,9 +172,15 @@ bool PtySession::waitFor(const std::function<bool()>& done, int timeoutMs) {
 }
 
 bool PtySession::waitForText(int r, std::string_view utf8, int timeoutMs) {
-  // A frame ends by showing the cursor: wait for the whole frame.
-  return waitFor([&] { return cursorVisible_ && row(r).find(utf8) != std::string::npos; },
-                 timeoutMs);
+  // A frame ends by showing the cursor, or (in the correction editor) by
+  // leaving it hidden and going quiet: wait for the whole frame.
+  constexpr long long kQuietMs = 80;
+  return waitFor(
+      [&] {
+        return row(r).find(utf8) != std::string::npos &&
+               (cursorVisible_ || nowMs() - lastOutputMs_ >= kQuietMs);
+      },
+      timeoutMs);
 }
 
 void PtySession::settle(int ms) {
@@ -171,6 +219,22 @@ int paletteIndex(VTermScreen* screen, const VTermColor& colour, bool foreground)
   return -2;
 }
 }  // namespace
+
+namespace {
+std::optional<CellRgb> rgbOf(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) ||
+      VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return std::nullopt;
+  return CellRgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+}
+}  // namespace
+
+std::optional<CellRgb> PtySession::foregroundRgb(int r, int c) const {
+  return rgbOf(cell(r, c).fg);
+}
+std::optional<CellRgb> PtySession::backgroundRgb(int r, int c) const {
+  return rgbOf(cell(r, c).bg);
+}
 
 int PtySession::foreground(int r, int c) const {
   VTermScreenCell cl = cell(r, c);

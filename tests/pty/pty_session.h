@@ -7,16 +7,29 @@
 #include <vterm.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "terminal/charset.h"
+
 struct PtyOptions {
   int rows = 24;
   int columns = 80;
-  std::vector<std::string> environment;  // NAME=value, added to a small base
+  // NAME=value, replacing the same name in a small base (TERM, LANG, PATH);
+  // a NAME alone removes it.
+  std::vector<std::string> environment;
   std::vector<std::string> arguments;
   std::string directory;  // where the program runs (its log goes there)
+  // The terminal's character set: what the program sends is read in it.
+  Charset charset = Charset::Utf8;
+  bool ignoreHangUp = false;  // start the program with SIGHUP ignored (nohup)
+};
+
+struct CellRgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const CellRgb&) const = default;
 };
 
 class PtySession {
@@ -28,9 +41,12 @@ class PtySession {
 
   // Sends bytes as typed keys.
   void type(std::string_view bytes);
+  // Writes bytes to the terminal as another process would, over the screen.
+  void writeOver(std::string_view bytes);
   // Reads the program's output until `done` holds (true) or the time runs out.
   bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
-  // Waits until the row (1-based) holds the text somewhere.
+  // Waits until the row (1-based) holds the text somewhere, and the frame is
+  // whole: it ended by showing the cursor, or nothing more came for a while.
   bool waitForText(int row, std::string_view utf8, int timeoutMs = 5000);
   // Reads whatever comes within the time (for "nothing more happens").
   void settle(int ms = 150);
@@ -41,6 +57,9 @@ class PtySession {
   // The cell's colours as palette indexes; -1 for the default colour.
   int foreground(int r, int c) const;
   int background(int r, int c) const;
+  // The colours sent as RGB (SGR 38;2 and 48;2); nothing for indexed ones.
+  std::optional<CellRgb> foregroundRgb(int r, int c) const;
+  std::optional<CellRgb> backgroundRgb(int r, int c) const;
   int cursorRow() const;
   int cursorColumn() const;
   bool cursorVisible() const { return cursorVisible_; }
@@ -49,6 +68,9 @@ class PtySession {
   void signal(int sig);
   // Closes the terminal's master side: the program sees a hang-up.
   void hangUp();
+  // Stops reading the program's output, so that its writes block once the
+  // terminal's buffers are full.
+  void stopReading() { reading_ = false; }
   // Waits for the program to end: its exit status, or 128 + the signal.
   int waitExit(int timeoutMs = 5000);
 
@@ -69,6 +91,10 @@ class PtySession {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
+  bool reading_ = true;
+  long long lastOutputMs_ = 0;
+  Charset charset_ = Charset::Utf8;
+  std::string undecoded_;  // the start of a character cut off by a read
   std::string output_;
   std::string errors_;
 };

@@ -76,7 +76,8 @@ TEST_F(PtyTest, TitleAndDisplayQuestion) {
   EXPECT_EQ(s->cursorRow(), 9);
   EXPECT_EQ(s->cursorColumn(), 45);
   EXPECT_TRUE(s->cursorVisible());
-  EXPECT_EQ(s->foreground(9, 20), 7);
+  // Text in full-intensity white (bright white, 15) on black.
+  EXPECT_EQ(s->foreground(9, 20), 15);
   EXPECT_EQ(s->background(9, 20), 0);
   EXPECT_EQ(s->background(24, 80), 0);
 }
@@ -173,8 +174,7 @@ TEST_F(PtyTest, ResizeBelowTheSizeWaitsWithoutLosingKeys) {
   auto s = start();
   ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
   s->resize(20, 70);
-  ASSERT_TRUE(s->waitForText(1, "80x24"));
-  EXPECT_NE(s->row(1).find("70x20"), std::string::npos);
+  ASSERT_TRUE(s->waitForText(4, "70x20"));
   s->type("n");  // typed while too small: kept for later
   s->settle();
   EXPECT_EQ(s->row(9).find(kDisplayQuestion), std::string::npos);
@@ -187,14 +187,25 @@ TEST_F(PtyTest, ResizeBelowTheSizeWaitsWithoutLosingKeys) {
   expectRestored(*s);
 }
 
+// The notice fits 40 columns and says, in Japanese and in English, the
+// size needed and the size now.
 TEST_F(PtyTest, SmallTerminalSaysWhatItNeeds) {
-  auto s = start(20, 70);
-  ASSERT_TRUE(s->waitForText(1, "80x24"));
-  EXPECT_NE(s->row(1).find("70x20"), std::string::npos);
-  for (int r = 2; r <= 20; ++r) EXPECT_EQ(s->row(r), std::string(70, ' ')) << r;
-  s->resize(24, 80);
-  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
-  EXPECT_EQ(s->row(1), std::string(80, ' '));
+  for (const auto& [rows, columns] : {std::pair{20, 70}, std::pair{10, 40}}) {
+    const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
+    SCOPED_TRACE(now);
+    auto s = start(rows, columns);
+    ASSERT_TRUE(s->waitForText(4, now));
+    EXPECT_EQ(s->row(1), rowWith(1, "端末が小さすぎます。", columns));
+    EXPECT_EQ(s->row(2), rowWith(1, "80x24 以上が必要です（今は " + now + "）。", columns));
+    EXPECT_EQ(s->row(3), rowWith(1, "Terminal too small:", columns));
+    EXPECT_EQ(s->row(4), rowWith(1, "needs 80x24 or more (now " + now + ").", columns));
+    for (int r = 5; r <= rows; ++r)
+      EXPECT_EQ(s->row(r), std::string(static_cast<std::size_t>(columns), ' ')) << r;
+    s->resize(24, 80);
+    ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+    EXPECT_EQ(s->row(1), std::string(80, ' '));
+    EXPECT_EQ(s->row(2), std::string(80, ' '));
+  }
 }
 
 TEST_F(PtyTest, ResumeAfterStopTakesRawModeAgainAndRepaints) {
@@ -246,10 +257,11 @@ TEST_F(PtyTest, EntryTableShowsItsGridAndBackground) {
   setUpRace(*s);
   if (HasFatalFailure()) return;
   s->settle();
-  // The light-blue background everywhere, the grid in yellow.
-  EXPECT_EQ(s->background(1, 1), 12);
-  EXPECT_EQ(s->background(20, 40), 12);
-  EXPECT_EQ(s->foreground(3, 9), 3);
+  // The light-blue background everywhere (ANSI blue, 4), the grid and its
+  // header in full-intensity yellow (bright yellow, 11).
+  EXPECT_EQ(s->background(1, 1), 4);
+  EXPECT_EQ(s->background(20, 40), 4);
+  EXPECT_EQ(s->foreground(3, 9), 11);
   // The table's top line underlines the race header row from column 9;
   // "馬" at columns 8 and 9 straddles its start and is underlined whole.
   EXPECT_EQ(s->cell(2, 7).attrs.underline, 0u);
@@ -264,7 +276,10 @@ TEST_F(PtyTest, EntryTableShowsItsGridAndBackground) {
   EXPECT_EQ(s->cell(3, 8).chars[0], 0x23B9u);
   EXPECT_EQ(s->cell(5, 9).chars[0], 0x23B8u);
   EXPECT_EQ(s->cell(5, 13).chars[0], 0x23B8u);
-  EXPECT_EQ(s->foreground(5, 13), 3);
+  EXPECT_EQ(s->foreground(5, 13), 11);
+  // A blank underlined cell has the grid's colour as its text colour.
+  EXPECT_EQ(s->cell(4, 12).attrs.underline, 1u);
+  EXPECT_EQ(s->foreground(4, 12), 11);
   // Row 5 is runner 2, its number right-aligned at columns 10 and 11.
   EXPECT_EQ(s->row(5).substr(0, 13), "        \u23B8 2");
   s->type("\x03");
@@ -293,9 +308,18 @@ TEST_F(PtyTest, ArgumentsAndAMissingTerminal) {
   EXPECT_EQ(readAll(err), "");
   EXPECT_EQ(runShell(bin + " --version" + redirect), 0);
   EXPECT_EQ(readAll(out), "triven 3.0.0\n");
+  // --help lists the keys, NO_COLOR and the log.
+  EXPECT_EQ(runShell(bin + " --help" + redirect), 0);
+  for (const char* topic : {"Ctrl+C", "Ctrl+L", "Ctrl+U", "8 2 4 6", "NO_COLOR", "yymmddRZ.TXT"})
+    EXPECT_NE(readAll(out).find(topic), std::string::npos) << topic;
+  // A wrong argument: what was wrong, then the usage.
   EXPECT_EQ(runShell(bin + " --bogus" + redirect), 2);
   EXPECT_EQ(readAll(out), "");
-  EXPECT_NE(readAll(err).find("Usage: triven"), std::string::npos);
+  EXPECT_EQ(readAll(err).rfind("triven: unknown option '--bogus'\nUsage: triven", 0), 0u)
+      << readAll(err);
+  EXPECT_EQ(runShell(bin + " --help now" + redirect), 2);
+  EXPECT_EQ(readAll(err).rfind("triven: unexpected argument 'now'\nUsage: triven", 0), 0u)
+      << readAll(err);
   EXPECT_EQ(runShell(bin + " </dev/null" + redirect), 2);
   EXPECT_EQ(readAll(err), "triven: standard input and output must be a terminal\n");
 }
@@ -343,7 +367,7 @@ TEST_F(PtyTest, WholeRaceWithTheDarkenedCellAndANormalEnd) {
   EXPECT_LE(dark, 6);
   for (int c = 9; c <= 78; ++c)
     if (s->background(4, c) == 0) {
-      EXPECT_EQ(s->background(5, c), 12) << c;
+      EXPECT_EQ(s->background(5, c), 4) << c;
     }
   s->type("\x1b");
   ASSERT_TRUE(s->waitForText(10, "データ修正をしますか？(Y/N)"));
