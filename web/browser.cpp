@@ -19,7 +19,8 @@ EM_ASYNC_JS(void, triven_wait_for_key, (), { await trivenPage.keyQueued(); });
 EM_JS(void, triven_draw, (const std::uint8_t* rgba, int x, int y, int width, int height),
       { trivenPage.draw(HEAPU8, rgba, x, y, width, height); });
 
-EM_JS(void, triven_place_cursor, (int row, int column), { trivenPage.placeCursor(row, column); });
+EM_JS(void, triven_place_cursor, (int row, int column, int shown),
+      { trivenPage.placeCursor(row, column, shown != 0); });
 
 EM_JS(void, triven_beep, (), { trivenPage.beep(); });
 
@@ -51,7 +52,7 @@ void draw(const std::uint8_t* rgba, int x, int y, int width, int height) {
   triven_draw(rgba, x, y, width, height);
 }
 
-void placeCursor(int row, int column) { triven_place_cursor(row, column); }
+void placeCursor(int row, int column, bool shown) { triven_place_cursor(row, column, shown); }
 
 void beep() { triven_beep(); }
 

@@ -36,8 +36,8 @@ void waitForKey();
 // onto the canvas.
 void draw(const std::uint8_t* rgba, int x, int y, int width, int height);
 // Where the text cursor is (1-based row and column), for the page's cursor
-// mark and the input method's window.
-void placeCursor(int row, int column);
+// mark and the input method's window, and whether the mark shows.
+void placeCursor(int row, int column, bool shown);
 // One short tone of the beeper.
 void beep();
 // The browser's local date and time: year, month, day, hour, minute, second.

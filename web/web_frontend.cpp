@@ -10,19 +10,22 @@ WebFrontend::WebFrontend() : rgba_(static_cast<std::size_t>(4 * kPictureWidth * 
 void WebFrontend::startAgain() {
   composer_.invalidate();
   cursorRow_ = cursorColumn_ = 0;
+  cursorShown_ = true;
   beepPending_ = false;
 }
 
-void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
+void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane, bool cursorShown) {
   PixelRect changed = composer_.update(screen, plane);
   if (!changed.empty()) {
     toRgba8(composer_.picture(), changed, rgba_.data());
     browser::draw(rgba_.data(), changed.x, changed.y, changed.width, changed.height);
   }
-  if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_) {
+  if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_ ||
+      cursorShown != cursorShown_) {
     cursorRow_ = screen.cursorRow();
     cursorColumn_ = screen.cursorColumn();
-    browser::placeCursor(cursorRow_, cursorColumn_);
+    cursorShown_ = cursorShown;
+    browser::placeCursor(cursorRow_, cursorColumn_, cursorShown_);
   }
   if (beepPending_) {
     beepPending_ = false;
@@ -66,7 +69,7 @@ bool WebFrontend::takeKey(Key& key) {
 }
 
 Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
-  present(screen, plane);
+  present(screen, plane, wait == KeyWait::Block);
   Key key;
   while (!takeKey(key)) {
     if (wait == KeyWait::Poll) return {};
@@ -76,7 +79,7 @@ Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, Ke
 }
 
 void WebFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
-  present(screen, plane);
+  present(screen, plane, false);
   if (!browser::keyPending()) browser::waitForKey();
 }
 

@@ -17,7 +17,7 @@ class WebFrontend : public Frontend {
   Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
   void show(const TextScreen& screen, const GraphicPlane& plane) override {
-    present(screen, plane);
+    present(screen, plane, cursorShown_);
   }
   void beep() override { beepPending_ = true; }
   DateTime now() override;
@@ -26,16 +26,19 @@ class WebFrontend : public Frontend {
   void startAgain();
 
  private:
-  // Draws what changed since the last frame, moves the cursor mark, rings
-  // the bell.
-  void present(const TextScreen& screen, const GraphicPlane& plane);
+  // Draws what changed since the last frame, moves the cursor mark (shown
+  // or not), rings the bell.
+  void present(const TextScreen& screen, const GraphicPlane& plane, bool cursorShown);
   // The key the page has queued, as the program reads it; nothing when none.
   bool takeKey(Key& key);
 
   PictureComposer composer_;
   std::vector<std::uint8_t> rgba_;
+  // The cursor mark as the page shows it. It is hidden while the correction
+  // editor polls: its dark cell is its cursor.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  bool cursorShown_ = true;
   // Every beep rings, up to kBellBurst bells in kBellInterval; past that (a
   // paste of refused keys) further beeps merge into those, as on a terminal.
   static constexpr double kBellInterval = 100;  // ms

@@ -4,7 +4,9 @@
 // keys: for every "picture NAME" step and for the end of the script ("end"),
 //   OUTDIR/NAME.rgba    the picture, 640 × 400 × R, G, B, 255
 //   OUTDIR/NAME/        the log files as they are then
-// and OUTDIR/beeps.txt, a line "NAME BEEPS" for each, the beeps so far.
+// and OUTDIR/states.txt, a line "NAME BEEPS CURSOR" for each: the beeps so
+// far, and where the page's cursor mark shows, "ROW,COLUMN", or "hidden"
+// (while the correction editor polls, and after a run's end).
 //
 // Each picture is the state after the keys before it: the program played up
 // to there and waiting for the next key (or ended). Every new start (restart,
@@ -31,6 +33,7 @@ namespace {
 struct Played {
   Picture picture;
   std::size_t beeps = 0;
+  std::string cursor;
 };
 
 // Plays the first `count` steps in the current directory.
@@ -40,12 +43,21 @@ Played play(const std::vector<ScriptStep>& steps, std::size_t count) {
   auto run = [&] {
     ScriptedFrontend frontend;
     for (const Key& k : keysOfRun) frontend.key(k);
+    // A wait that ran out of keys: a key wait shows the cursor; the editor's
+    // poll finds no key and sleeps (Await), its cursor hidden.
+    FrameCause lastWait = FrameCause::KeyWait;
+    frontend.onFrame([&](const TextScreen&, const GraphicPlane&, FrameCause cause) {
+      if (cause != FrameCause::Show) lastWait = cause;
+    });
     Machine machine(frontend);
     Console console(machine);
+    played.cursor = "hidden";
     try {
       runMainFlow(console);
     } catch (const ScriptEnded&) {
-      // waiting for the next key
+      if (lastWait == FrameCause::KeyWait)
+        played.cursor = std::to_string(machine.screen().cursorRow()) + "," +
+                        std::to_string(machine.screen().cursorColumn());
     } catch (const std::exception& e) {
       std::cerr << "triven_script_pictures: the run ended with an error: " << e.what() << "\n";
     }
@@ -76,7 +88,7 @@ int main(int argc, char** argv) {
     const std::vector<ScriptStep> steps = parseKeyScript(in);
     const fs::path out = fs::absolute(argv[2]);
     fs::create_directories(out);
-    std::ofstream beeps(out / "beeps.txt");
+    std::ofstream states(out / "states.txt");
     std::vector<std::pair<std::string, std::size_t>> pictures;
     for (std::size_t i = 0; i < steps.size(); ++i)
       if (steps[i].kind == ScriptStep::Kind::Picture) pictures.emplace_back(steps[i].name, i);
@@ -94,9 +106,9 @@ int main(int argc, char** argv) {
       std::ofstream(out / (name + ".rgba"), std::ios::binary)
           .write(reinterpret_cast<const char*>(rgba.data()),
                  static_cast<std::streamsize>(rgba.size()));
-      beeps << name << ' ' << played.beeps << '\n';
+      states << name << ' ' << played.beeps << ' ' << played.cursor << '\n';
     }
-    return beeps ? 0 : 1;
+    return states ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "triven_script_pictures: " << e.what() << "\n";
     return 1;

@@ -9,8 +9,10 @@
 // gets the same keys as key events (an input method's text through the
 // DevTools' IME commands, a new start through the button, reloads, a closed
 // and reopened tab). At every picture step and at the end the canvas's
-// pixels must equal the native picture, the bells the native beeps, and the
-// logs in the browser's storage the native log files byte for byte. At the
+// pixels must equal the native picture, the bells the native beeps, the
+// cursor mark the native cursor (hidden while the editor polls and after an
+// end), and the logs in the browser's storage the native log files byte for
+// byte. At the
 // end the log is also downloaded through its button and the screen saved
 // through the PNG button; both files must equal the native ones; then the
 // logs are deleted through their buttons and must stay gone after a reload.
@@ -186,6 +188,20 @@ class Session {
     throw new Error(`no step ${s.word}`);
   }
 
+  // Where the cursor mark shows over the screen: "ROW,COLUMN" of the text
+  // cell it underlines, or "hidden".
+  cursorMark() {
+    return this.page.evaluate(`(() => {
+      const mark = document.getElementById('cursor');
+      if (mark.hidden) return 'hidden';
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const r = mark.getBoundingClientRect(), scale = screen.width / 640;
+      const column = Math.round((r.left - screen.left) / scale / 8) + 1;
+      const row = Math.floor((r.top - screen.top) / scale / 16) + 1;
+      return row + ',' + column;
+    })()`);
+  }
+
   async canvasPixels() {
     const base64 = await this.page.evaluate(`(() => {
       const c = document.getElementById('screen');
@@ -280,10 +296,10 @@ async function runScript(browser, url, options, scriptFile, work) {
   const name = path.basename(scriptFile, '.keys');
   const native = path.join(work, name);
   execFileSync(options.pictures, [scriptFile, native], { stdio: 'inherit' });
-  const beeps = {};
-  for (const line of fs.readFileSync(path.join(native, 'beeps.txt'), 'utf8').trim().split('\n')) {
-    const [picture, count] = line.split(' ');
-    beeps[picture] = Number(count);
+  const states = {};
+  for (const line of fs.readFileSync(path.join(native, 'states.txt'), 'utf8').trim().split('\n')) {
+    const [picture, beeps, cursor] = line.split(' ');
+    states[picture] = { beeps: Number(beeps), cursor };
   }
   const steps = parseScript(fs.readFileSync(scriptFile, 'utf8'));
   const downloads = path.join(work, name + '-downloads');
@@ -317,7 +333,10 @@ async function runScript(browser, url, options, scriptFile, work) {
         problems.push(`${where}: ${difference} (pictures in ${work})`);
       }
       const bells = await session.page.evaluate('trivenPage.beeps');
-      if (bells !== beeps[s.rest]) problems.push(`${where}: ${bells} bells, natively ${beeps[s.rest]} beeps`);
+      const state = states[s.rest];
+      if (bells !== state.beeps) problems.push(`${where}: ${bells} bells, natively ${state.beeps} beeps`);
+      const cursor = await session.cursorMark();
+      if (cursor !== state.cursor) problems.push(`${where}: the cursor mark is ${cursor}, natively ${state.cursor}`);
       const logs = nativeLogs(path.join(native, s.rest));
       for (const p of compareLogs(await session.storedLogs(), logs)) problems.push(`${where}: ${p}`);
       ++checked;
@@ -373,7 +392,7 @@ async function main() {
         console.log(`FAIL ${r.name}`);
         for (const p of r.problems) console.log(`  ${p}`);
       } else {
-        console.log(`ok   ${r.name}: ${r.checked} pictures, bells and logs equal the native run`);
+        console.log(`ok   ${r.name}: ${r.checked} pictures: pixels, bells, cursor and logs equal the native run`);
       }
     }
   } finally {

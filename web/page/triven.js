@@ -140,7 +140,7 @@ var trivenPage = (function () {
   };
 
   var scale = 1;  // CSS pixels per picture pixel
-  var cursorAt = null;
+  var cursorAt = null;  // { row, column, shown }
   function placeCursorMark() {
     if (!cursorAt) return;
     var left = (cursorAt.column - 1) * kCellWidth * scale;
@@ -149,14 +149,14 @@ var trivenPage = (function () {
     cursor.style.top = top + (kCellHeight - 2) * scale + 'px';
     cursor.style.width = kCellWidth * scale + 'px';
     cursor.style.height = 2 * scale + 'px';
-    cursor.hidden = !page.running;
+    cursor.hidden = !page.running || !cursorAt.shown;
     input.style.left = left + 'px';
     input.style.top = top + 'px';
     input.style.width = kCellWidth * 2 * scale + 'px';
     input.style.height = kCellHeight * scale + 'px';
   }
-  page.placeCursor = function (row, column) {
-    cursorAt = { row: row, column: column };
+  page.placeCursor = function (row, column, shown) {
+    cursorAt = { row: row, column: column, shown: shown };
     placeCursorMark();
   };
 
@@ -241,7 +241,6 @@ var trivenPage = (function () {
     queue.length = 0;
     again.hidden = true;
     status.textContent = '';
-    cursor.hidden = false;
     input.focus({ preventScroll: true });
   };
   again.addEventListener('click', function () {
