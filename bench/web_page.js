@@ -82,12 +82,15 @@ async function costs(browser, page) {
   return { renderer, task };
 }
 
+// What waiting costs over `seconds`, and the frames the program drew
+// meanwhile (none, unless it polls).
 async function idleCost(browser, page, seconds) {
-  const before = await costs(browser, page);
+  const frames = () => page.evaluate('window.trivenPage ? trivenPage.frames : 0');
+  const before = await costs(browser, page), framesBefore = await frames();
   await delay(seconds * 1000);
-  const after = await costs(browser, page);
+  const after = await costs(browser, page), framesAfter = await frames();
   return { renderer: (after.renderer - before.renderer) * 1000,
-           task: (after.task - before.task) * 1000 };
+           task: (after.task - before.task) * 1000, frames: framesAfter - framesBefore };
 }
 
 // The benchmark race's keys up to the waiting correction editor
@@ -106,7 +109,10 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await Chromium.launch();
   const loads = smoke ? 1 : 9;
-  const idleSeconds = smoke ? 1 : 10;
+  const idleSeconds = smoke ? 1 : 20;
+  // Time for the browser's own work after a load or a burst of keys (its
+  // collection of garbage comes some seconds later) before a wait is measured.
+  const settle = smoke ? 200 : 10000;
   try {
     console.log(`web page figures (headless Chromium, ${site})`);
     for (const [name, raw, gz] of sizes())
@@ -123,25 +129,27 @@ async function main() {
     // What an empty page costs the same browser, for comparison.
     const blank = await browser.newPage(1400, 950);
     await blank.send('Performance.enable');
-    await delay(smoke ? 200 : 2000);
+    await delay(settle);
     const empty = await idleCost(browser, blank, idleSeconds);
     await browser.send('Target.closeTarget', { targetId: blank.targetId });
     row('an empty page: renderer processor', `${empty.renderer.toFixed(0).padStart(9)} ms over ${idleSeconds} s`);
     row('  main-thread tasks', `${empty.task.toFixed(1).padStart(9)} ms over ${idleSeconds} s`);
 
     const page = await newPage(browser, url);
-    await delay(smoke ? 200 : 2000);  // let the load's own work settle
+    await delay(settle);
     const atQuestion = await idleCost(browser, page, idleSeconds);
     row('waiting at a question: renderer processor', `${atQuestion.renderer.toFixed(0).padStart(9)} ms over ${idleSeconds} s`);
     row('  main-thread tasks', `${atQuestion.task.toFixed(1).padStart(9)} ms over ${idleSeconds} s`);
+    row('  frames drawn', `${String(atQuestion.frames).padStart(9)}`);
 
     await page.evaluate('__keyToFrame.length = 0');
     await typeKeys(page, raceUpToEditor());
     const samples = await page.evaluate('__keyToFrame');
-    await delay(smoke ? 200 : 2000);
+    await delay(settle);
     const inEditor = await idleCost(browser, page, idleSeconds);
     row('waiting in the correction editor: renderer', `${inEditor.renderer.toFixed(0).padStart(9)} ms over ${idleSeconds} s`);
     row('  main-thread tasks', `${inEditor.task.toFixed(1).padStart(9)} ms over ${idleSeconds} s`);
+    row('  frames drawn', `${String(inEditor.frames).padStart(9)}`);
     const drawn = samples.map((s) => s[0]), painted = samples.map((s) => s[1]);
     row(`key to drawn frame (median of ${samples.length} keys)`, `${median(drawn).toFixed(2).padStart(9)} ms, longest ${Math.max(...drawn).toFixed(2)} ms`);
     row('key to the next paint (median)', `${median(painted).toFixed(2).padStart(9)} ms, longest ${Math.max(...painted).toFixed(2)} ms`);

@@ -30,9 +30,20 @@ class Chromium {
     ];
     // The sandbox needs an unprivileged user; as root it cannot start.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+    // A process group of its own, so that close() can end its helper
+    // processes too, which may outlive it and write into the profile.
     const child = spawn(executable || process.env.CHROMIUM || 'chromium', args, {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+      detached: true,
     });
+    const endGroup = () => {
+      try {
+        process.kill(-child.pid, 'SIGKILL');
+      } catch (e) {
+        // gone already
+      }
+    };
+    process.on('exit', endGroup);
     const browser = new Chromium(child, profile);
     await browser.send('Target.getTargets');  // the pipe answers: the browser is up
     return browser;
@@ -122,6 +133,12 @@ class Chromium {
       if (!this.exited) this.child.kill('SIGKILL');
     }
     await new Promise((resolve) => (this.exited ? resolve() : this.child.on('exit', resolve)));
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');
+    } catch (e) {
+      // no helper left
+    }
+    await delay(100);
     try {
       fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     } catch (e) {

@@ -72,7 +72,8 @@ var trivenPage = (function () {
   var kIgnored = /^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
 
   input.addEventListener('keydown', function (e) {
-    unlockAudio();
+    // After the key's own frame: making the audio takes some tens of ms.
+    if (!audio) setTimeout(unlockAudio, 0);
     if (e.isComposing || e.keyCode === 229) return;  // the input method's
     if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'c' || e.key === 'C')) {
       e.preventDefault();
@@ -194,6 +195,7 @@ var trivenPage = (function () {
   }
   page.beep = function () {
     ++page.beeps;
+    if (!audio) unlockAudio();  // a beep before the first key's had its turn
     if (!audio) return;
     audio.resume().then(function () {
       var tone = audio.createOscillator();
