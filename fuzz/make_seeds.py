@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the program fuzzer: whole races of every table
+"""Writes the seed corpora of the fuzzers: whole races of every table
 layout, with corrections, restarts, refused keys and lines, and breaks.
 
 The byte format is that of keysFromBytes (fuzz/program_case.h): a byte is its
 key, 0xFF 0x00 a key without a character, 0xFF 0x01 a character without a
 Shift-JIS form, 0xFF 0x04 the break key. The key decoder's seeds are
-raw terminal bytes. Run it from anywhere; it rewrites fuzz/corpus/ beside
+raw terminal bytes; the Shift-JIS conversion's are bytes it reads both as
+Shift-JIS and as UTF-8. Run it from anywhere; it rewrites fuzz/corpus/ beside
 itself.
 """
 import os
@@ -192,6 +193,23 @@ WINDOW_KEYS_SEEDS = {
     "window-events": b"w\x0e" + b"w\x03" + b"w\x06" + b"q" + b"\x01\x02\x04",
 }
 
+LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
+
+# Bytes for the Shift-JIS conversion, each read both as Shift-JIS and as UTF-8.
+SJIS_SEEDS = {
+    "every-byte": bytes(range(256)),
+    # Every lead byte before the edges of the trail bytes, and cut short.
+    "lead-and-trail-edges": b"".join(bytes([l, t]) for l in LEADS
+                                     for t in (0x3F, 0x40, 0x7E, 0x7F, 0x80, 0xFC, 0xFD)) + b"\x81",
+    "program-texts": "トリヴェン Ver. 3.0 府中競馬場 第 11 R ﾚｰｽ条件：オープン戦  ｺｰｽ：芝1700〜2000m"
+                     " ◎○▲△ 本命 ｜対抗 　穴 再入力してください 終了しました".encode(),
+    "characters-with-choices": "〜～¥‾−—―∥‖¬￢∵①Ⅰⅰ髙﨑\ue000\ue757".encode(),
+    "program-texts-in-shift-jis": "府中競馬場 ◎○▲△ 〜 ①ⅰ髙".encode("cp932", errors="replace"),
+    "broken-utf8": b"\xc0\x80\xc1\xbf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf8\x88\x80\x80\x80"
+                   b"\x80\xe3\x81\x82\xe3\x81",
+    "outside-shift-jis": "é€😀한\u0080\uffff".encode(),
+}
+
 
 def write_all(folder, seeds):
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", folder)
@@ -204,6 +222,7 @@ def write_all(folder, seeds):
 def main():
     write_all("program", SEEDS)
     write_all("key_decoder", DECODER_SEEDS)
+    write_all("sjis", SJIS_SEEDS)
     write_all("png", PNG_SEEDS)
     write_all("window_keys", WINDOW_KEYS_SEEDS)
 

@@ -1,56 +1,71 @@
 #include "machine/sjis.h"
 
-#include <iconv.h>
-
 #include <stdexcept>
+#include <utility>
+
+#include "machine/sjis_table.h"
 
 namespace sjis {
 namespace {
 
-// A conversion descriptor opened once per thread and direction.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
+// The character of one UTF-8 sequence at the start of `s`, and its length;
+// length 0 for a malformed, overlong, truncated or surrogate sequence, or
+// one past U+10FFFF.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b = byte(0);
+  std::size_t len = b < 0x80                 ? 1
+                    : b >= 0xC2 && b <= 0xDF ? 2
+                    : b >= 0xE0 && b <= 0xEF ? 3
+                    : b >= 0xF0 && b <= 0xF4 ? 4
+                                             : 0;
+  if (len == 0 || len > s.size()) return {0, 0};
+  char32_t c = len == 1 ? b : len == 2 ? b & 0x1Fu : len == 3 ? b & 0x0Fu : b & 0x07u;
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
+    c = c << 6 | (byte(i) & 0x3Fu);
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
+  static constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLowest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, len};
+}
 
- private:
-  iconv_t cd_;
-};
-
-// One conversion through iconv; nothing on any error.
-std::optional<std::string> convert(const Converter& c, std::string_view in) {
-  if (!c.ok()) return std::nullopt;
-  iconv_t cd = c.get();
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string out(in.size() * 4 + 8, '\0');
-  char* inPtr = const_cast<char*>(in.data());
-  std::size_t inLeft = in.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  if (r == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
-  out.resize(out.size() - outLeft);
-  return out;
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 }  // namespace
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
-  bool ascii = true;
-  for (unsigned char c : utf8) ascii = ascii && c < 0x80;
-  if (ascii) return std::string(utf8);
-  thread_local const Converter toSjis("CP932", "UTF-8");
-  return convert(toSjis, utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto [c, len] = decodeUtf8(utf8.substr(i));
+    if (len == 0) return std::nullopt;
+    i += len;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    unsigned code = encodeCharacter(c);
+    if (code == 0) return std::nullopt;
+    if (code == kDropped) continue;
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  }
+  return out;
 }
 
 std::string toUtf8(std::string_view text) {
-  thread_local const Converter fromSjis("UTF-8", "CP932");
   std::string out;
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
@@ -67,11 +82,11 @@ std::string toUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    std::string_view ch = text.substr(i, len);
-    if (ch == "\x81\x60") {
+    unsigned code = len == 2 ? b << 8 | static_cast<unsigned char>(text[i + 1]) : b;
+    if (code == 0x8160) {
       out += "\xE3\x80\x9C";  // the wave dash of the original texts, not CP932's full-width tilde
-    } else if (auto u = convert(fromSjis, ch)) {
-      out += *u;
+    } else if (char32_t c = decodeCode(code)) {
+      appendUtf8(out, c);
     } else {
       out += '?';
     }

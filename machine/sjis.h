@@ -1,5 +1,7 @@
 // Shift-JIS (CP932) text: the program's own encoding. Conversion to and from
-// UTF-8 happens only at the edges (terminal, typed input, test read-back).
+// UTF-8 happens only at the edges (terminal, typed input, test read-back),
+// through the program's own table (machine/sjis_table.h), the same on every
+// platform.
 #pragma once
 
 #include <optional>

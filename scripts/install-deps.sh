@@ -9,10 +9,12 @@ purpose="${1:-run}"
 # that reads it and zlib for the real screen's picture, SDL2 for its window.
 run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # The tests and the benchmark; the package check (dpkg-shlibdeps, file, and
-# the manual page rendered by groff and man); the window in a real X server.
+# the manual page rendered by groff and man); the window in a real X server;
+# the web page in headless Chromium.
 test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db
-  xvfb xdotool imagemagick)
-web_packages=()
+  xvfb xdotool imagemagick chromium nodejs)
+# The web page: emscripten, and node for its build and its server.
+web_packages=(emscripten nodejs)
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

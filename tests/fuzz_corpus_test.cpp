@@ -1,7 +1,7 @@
 // The fuzzers' seed corpora replayed as ordinary tests: whole races of every
-// table layout, with corrections, restarts and hostile keys; and raw
-// terminal bytes for the key decoder; drawing for the picture and its PNG.
-// Regenerate with fuzz/make_seeds.py.
+// table layout, with corrections, restarts and hostile keys; raw
+// terminal bytes for the key decoder; drawing for the picture and its PNG;
+// Shift-JIS and UTF-8 for the conversion. Regenerate with fuzz/make_seeds.py.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "fuzz/key_decoder_case.h"
 #include "fuzz/png_case.h"
 #include "fuzz/program_case.h"
+#include "fuzz/sjis_case.h"
 #include "machine/sjis.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,13 @@ TEST(FuzzCorpus, EveryKeyDecoderSeedKeepsTheInvariants) {
   ASSERT_FALSE(seeds.empty());
   for (const Seed& seed : seeds)
     EXPECT_EQ(runKeyDecoderCase(seed.data(), seed.bytes.size()), "") << seed.path;
+}
+
+TEST(FuzzCorpus, EverySjisSeedConvertsAsTheCLibraryDoes) {
+  const auto seeds = corpus("sjis");
+  ASSERT_FALSE(seeds.empty());
+  for (const Seed& seed : seeds)
+    EXPECT_EQ(runSjisCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
 
 TEST(FuzzCorpus, EveryPngSeedKeepsTheInvariants) {

@@ -1,0 +1,116 @@
+// triven_script_pictures SCRIPT OUTDIR: plays a key script (key_script.h)
+// natively, through the scripted front-end with its fixed clock
+// (1995-06-15 14:03:27), and writes what the web page must show for the same
+// keys: for every "picture NAME" step and for the end of the script ("end"),
+//   OUTDIR/NAME.rgba    the picture, 640 × 400 × R, G, B, 255
+//   OUTDIR/NAME/        the log files as they are then
+// and OUTDIR/states.txt, a line "NAME BEEPS CURSOR" for each: the beeps so
+// far, and where the page's cursor mark shows, "ROW,COLUMN", or "hidden"
+// (while the correction editor polls, and after a run's end).
+//
+// Each picture is the state after the keys before it: the program played up
+// to there and waiting for the next key (or ended). Every new start (restart,
+// reload, reopen) begins a fresh run on a fresh machine; keys typed while no
+// run waits for them (after an end) are lost, as on the page.
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "flow/main_flow.h"
+#include "machine/machine.h"
+#include "picture/picture.h"
+#include "scripted/scripted_frontend.h"
+#include "tests/web/key_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Played {
+  Picture picture;
+  std::size_t beeps = 0;
+  std::string cursor;
+};
+
+// Plays the first `count` steps in the current directory.
+Played play(const std::vector<ScriptStep>& steps, std::size_t count) {
+  Played played;
+  std::vector<Key> keysOfRun;
+  auto run = [&] {
+    ScriptedFrontend frontend;
+    for (const Key& k : keysOfRun) frontend.key(k);
+    // A wait that ran out of keys: a key wait shows the cursor; the editor's
+    // poll finds no key and sleeps (Await), its cursor hidden.
+    FrameCause lastWait = FrameCause::KeyWait;
+    frontend.onFrame([&](const TextScreen&, const GraphicPlane&, FrameCause cause) {
+      if (cause != FrameCause::Show) lastWait = cause;
+    });
+    Machine machine(frontend);
+    Console console(machine);
+    played.cursor = "hidden";
+    try {
+      runMainFlow(console);
+    } catch (const ScriptEnded&) {
+      if (lastWait == FrameCause::KeyWait)
+        played.cursor = std::to_string(machine.screen().cursorRow()) + "," +
+                        std::to_string(machine.screen().cursorColumn());
+    } catch (const std::exception& e) {
+      std::cerr << "triven_script_pictures: the run ended with an error: " << e.what() << "\n";
+    }
+    played.beeps += frontend.beeps();
+    played.picture = composePicture(machine.screen(), machine.plane());
+    keysOfRun.clear();
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (steps[i].kind == ScriptStep::Kind::ExistingLog)
+      std::ofstream(steps[i].name, std::ios::binary) << steps[i].bytes;
+    if (steps[i].kind == ScriptStep::Kind::Keystroke) keysOfRun.push_back(steps[i].key);
+    if (steps[i].kind == ScriptStep::Kind::NewStart) run();
+  }
+  run();
+  return played;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: triven_script_pictures SCRIPT OUTDIR\n";
+    return 2;
+  }
+  try {
+    std::ifstream in(argv[1]);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
+    const std::vector<ScriptStep> steps = parseKeyScript(in);
+    const fs::path out = fs::absolute(argv[2]);
+    fs::create_directories(out);
+    std::ofstream states(out / "states.txt");
+    std::vector<std::pair<std::string, std::size_t>> pictures;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      if (steps[i].kind == ScriptStep::Kind::Picture) pictures.emplace_back(steps[i].name, i);
+    pictures.emplace_back("end", steps.size());
+    for (const auto& [name, count] : pictures) {
+      const fs::path logs = out / name;
+      fs::remove_all(logs);
+      fs::create_directories(logs);
+      const fs::path previous = fs::current_path();
+      fs::current_path(logs);
+      const Played played = play(steps, count);
+      fs::current_path(previous);
+      std::vector<std::uint8_t> rgba(4 * kPictureWidth * kPictureHeight);
+      toRgba8(played.picture, kWholePicture, rgba.data());
+      std::ofstream(out / (name + ".rgba"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(rgba.data()),
+                 static_cast<std::streamsize>(rgba.size()));
+      states << name << ' ' << played.beeps << ' ' << played.cursor << '\n';
+    }
+    return states ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::cerr << "triven_script_pictures: " << e.what() << "\n";
+    return 1;
+  }
+}

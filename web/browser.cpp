@@ -1,0 +1,65 @@
+#include "web/browser.h"
+
+#include <emscripten.h>
+
+// The page object `trivenPage` is defined by web/page/triven.js before the
+// program's script loads.
+
+EM_JS(int, triven_take_key, (char* buffer, int size), {
+  var key = trivenPage.takeKey();
+  if (!key) return -1;
+  if (key.kind == 0) stringToUTF8(key.text, buffer, size);
+  return key.kind;
+});
+
+EM_JS(int, triven_key_pending, (), { return trivenPage.keyPending() ? 1 : 0; });
+
+EM_ASYNC_JS(void, triven_wait_for_key, (), { await trivenPage.keyQueued(); });
+
+EM_JS(void, triven_draw, (const std::uint8_t* rgba, int x, int y, int width, int height),
+      { trivenPage.draw(HEAPU8, rgba, x, y, width, height); });
+
+EM_JS(void, triven_place_cursor, (int row, int column, int shown),
+      { trivenPage.placeCursor(row, column, shown != 0); });
+
+EM_JS(void, triven_beep, (), { trivenPage.beep(); });
+
+EM_JS(void, triven_local_time, (int* fields), {
+  var t = trivenPage.localTime();
+  for (var i = 0; i < 6; ++i) HEAP32[(fields >> 2) + i] = t[i];
+});
+
+EM_ASYNC_JS(void, triven_wait_for_restart, (int outcome, const char* message),
+            { await trivenPage.runEnded(outcome, UTF8ToString(message)); });
+
+namespace browser {
+
+PageKey takeKey() {
+  // A character of at most 4 UTF-8 bytes; the page sends one at a time.
+  char buffer[8] = {};
+  int kind = triven_take_key(buffer, sizeof buffer);
+  PageKey key;
+  key.kind = static_cast<KeyKind>(kind);
+  if (key.kind == KeyKind::Character) key.utf8 = buffer;
+  return key;
+}
+
+bool keyPending() { return triven_key_pending() != 0; }
+
+void waitForKey() { triven_wait_for_key(); }
+
+void draw(const std::uint8_t* rgba, int x, int y, int width, int height) {
+  triven_draw(rgba, x, y, width, height);
+}
+
+void placeCursor(int row, int column, bool shown) { triven_place_cursor(row, column, shown); }
+
+void beep() { triven_beep(); }
+
+void localTime(int fields[6]) { triven_local_time(fields); }
+
+void waitForRestart(int outcome, const std::string& message) {
+  triven_wait_for_restart(outcome, message.c_str());
+}
+
+}  // namespace browser

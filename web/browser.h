@@ -1,0 +1,49 @@
+// The page's side of the web front-end: the few calls into the JavaScript of
+// web/page/triven.js (the canvas, the keys, the beeper, the clock, the
+// buttons). Everything the browser does is behind these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace browser {
+
+// What the page has queued for the program.
+enum class KeyKind : int {
+  None = -1,      // nothing pending
+  Character = 0,  // a typed character, as UTF-8
+  Return = 1,
+  Escape = 2,
+  Backspace = 3,
+  Break = 4,  // Ctrl+C
+  Other = 5,  // a key without a character (arrows, Tab, ...)
+};
+
+struct PageKey {
+  KeyKind kind = KeyKind::None;
+  std::string utf8;  // the character, for KeyKind::Character
+};
+
+// The next key the page has queued, taken off the queue.
+PageKey takeKey();
+// True when a key is queued.
+bool keyPending();
+// Returns once a key is queued (at once if one is); the page goes on
+// meanwhile and the program costs nothing.
+void waitForKey();
+// Copies an area of the 640 × 400 RGBA picture (`rgba`, 2560 bytes a row)
+// onto the canvas.
+void draw(const std::uint8_t* rgba, int x, int y, int width, int height);
+// Where the text cursor is (1-based row and column), for the page's cursor
+// mark and the input method's window, and whether the mark shows.
+void placeCursor(int row, int column, bool shown);
+// One short tone of the beeper.
+void beep();
+// The browser's local date and time: year, month, day, hour, minute, second.
+void localTime(int fields[6]);
+// Tells the page the run has ended (0 finished, 1 broken, 2 an error with
+// `message`), and returns when the user asks for a new start.
+void waitForRestart(int outcome, const std::string& message);
+
+}  // namespace browser

@@ -1,0 +1,337 @@
+// The page around the program (triven-web.js, compiled from C++): the canvas
+// it draws on, the keys it reads, the beeper, the clock, the button for a new
+// start, the PNG of the screen and the list of the logs kept in the browser.
+// The program calls `trivenPage` (web/browser.cpp); it waits for a key on a
+// Promise that the key handlers resolve, so a waiting page does nothing.
+'use strict';
+
+var trivenPage = (function () {
+  var kWidth = 640, kHeight = 400, kCellWidth = 8, kCellHeight = 16;
+  // The kinds of web/browser.h.
+  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, Break: 4, Other: 5 };
+
+  var box = document.getElementById('screen-box');
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var cursor = document.getElementById('cursor');
+  var input = document.getElementById('keys');
+  var again = document.getElementById('again');
+  var savePng = document.getElementById('save-png');
+  var status = document.getElementById('status');
+  var logList = document.getElementById('log-list');
+  var noLogs = document.getElementById('no-logs');
+
+  var page = {
+    // Figures for the tests and the benchmark.
+    frames: 0,
+    beeps: 0,
+    readyAt: null,  // ms after navigation when the first frame was drawn
+    lastFrameAt: 0,
+    running: false,  // a run takes keys
+    waiting: false,  // the run waits for a key
+    ended: false,    // the run has ended; the button starts another
+  };
+
+  // --- Keys -------------------------------------------------------------
+
+  var queue = [];
+  var wake = null;
+
+  function queueKey(kind, text) {
+    if (!page.running) return;
+    queue.push({ kind: kind, text: text || '' });
+    if (wake) {
+      var w = wake;
+      wake = null;
+      page.waiting = false;
+      w();
+    }
+  }
+  // Every character of a text as a key; line ends as RETURN.
+  function queueText(text) {
+    var t = text.replace(/\r\n?/g, '\n');
+    for (var ch of t) {
+      if (ch === '\n') queueKey(Kind.Return);
+      else if (ch < ' ' || ch === '\x7f') queueKey(Kind.Other);
+      else queueKey(Kind.Character, ch);
+    }
+  }
+
+  page.keyPending = function () { return queue.length > 0; };
+  page.takeKey = function () { return queue.shift() || null; };
+  page.keyQueued = function () {
+    if (queue.length) return Promise.resolve();
+    page.waiting = true;
+    return new Promise(function (resolve) { wake = resolve; });
+  };
+  // Nothing left to do until the user acts: the program waits with no key
+  // queued, or its run has ended.
+  page.idle = function () { return (page.waiting && !queue.length) || page.ended; };
+
+  // Keys the browser keeps: its own shortcuts and the function keys.
+  var kIgnored = /^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
+
+  input.addEventListener('keydown', function (e) {
+    // After the key's own frame: making the audio takes some tens of ms.
+    if (!audio) setTimeout(unlockAudio, 0);
+    if (e.isComposing || e.keyCode === 229) return;  // the input method's
+    if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'c' || e.key === 'C')) {
+      e.preventDefault();
+      queueKey(Kind.Break);
+      return;
+    }
+    if (e.ctrlKey || e.altKey || e.metaKey || kIgnored.test(e.key)) return;
+    e.preventDefault();
+    if (e.key === 'Enter') queueKey(Kind.Return);
+    else if (e.key === 'Escape') queueKey(Kind.Escape);
+    else if (e.key === 'Backspace') queueKey(Kind.Backspace);
+    else if (Array.from(e.key).length === 1) queueKey(Kind.Character, e.key);
+    else queueKey(Kind.Other);
+  });
+  // What an input method commits, and text put in without a key (an
+  // on-screen keyboard, the DevTools' insertText).
+  input.addEventListener('compositionend', function (e) {
+    queueText(e.data || '');
+    input.value = '';
+  });
+  input.addEventListener('input', function (e) {
+    if (e.isComposing) return;
+    if (e.inputType === 'insertText' && e.data) queueText(e.data);
+    if (!e.isComposing) input.value = '';
+  });
+  input.addEventListener('paste', function (e) {
+    e.preventDefault();
+    queueText(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
+  });
+  input.addEventListener('focus', function () { box.classList.add('focused'); });
+  input.addEventListener('blur', function () {
+    box.classList.remove('focused');
+    // Back to the screen unless the user went to a control of the page.
+    setTimeout(function () {
+      if (document.activeElement === document.body || document.activeElement === null)
+        input.focus({ preventScroll: true });
+    }, 0);
+  });
+  document.addEventListener('mousedown', function (e) {
+    if (!e.target.closest('button, a')) {
+      e.preventDefault();
+      input.focus({ preventScroll: true });
+    }
+  });
+  window.addEventListener('focus', function () { input.focus({ preventScroll: true }); });
+
+  // --- Screen -----------------------------------------------------------
+
+  var image = null;
+  page.draw = function (heap, pointer, x, y, width, height) {
+    // A view of the program's picture; made again if its memory moved.
+    if (!image || image.data.buffer !== heap.buffer || image.pointer !== pointer) {
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, kWidth * kHeight * 4),
+                            kWidth, kHeight);
+      image.pointer = pointer;
+    }
+    context.putImageData(image, 0, 0, x, y, width, height);
+    ++page.frames;
+    page.lastFrameAt = performance.now();
+    if (page.readyAt === null) {
+      page.readyAt = page.lastFrameAt;
+      status.textContent = '';
+      input.focus({ preventScroll: true });
+    }
+  };
+
+  var scale = 1;  // CSS pixels per picture pixel
+  var cursorAt = null;  // { row, column, shown }
+  function placeCursorMark() {
+    if (!cursorAt) return;
+    var left = (cursorAt.column - 1) * kCellWidth * scale;
+    var top = (cursorAt.row - 1) * kCellHeight * scale;
+    cursor.style.left = left + 'px';
+    cursor.style.top = top + (kCellHeight - 2) * scale + 'px';
+    cursor.style.width = kCellWidth * scale + 'px';
+    cursor.style.height = 2 * scale + 'px';
+    cursor.hidden = !page.running || !cursorAt.shown;
+    input.style.left = left + 'px';
+    input.style.top = top + 'px';
+    input.style.width = kCellWidth * 2 * scale + 'px';
+    input.style.height = kCellHeight * scale + 'px';
+  }
+  page.placeCursor = function (row, column, shown) {
+    cursorAt = { row: row, column: column, shown: shown };
+    placeCursorMark();
+  };
+
+  // The largest whole number of device pixels per picture pixel that fits
+  // the window, leaving room for the bar under the screen.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = document.getElementById('bar').offsetHeight + 32;
+    var across = (document.documentElement.clientWidth - 16) * ratio / kWidth;
+    var down = (window.innerHeight - room) * ratio / kHeight;
+    var devicePixels = Math.max(1, Math.floor(Math.min(across, down)));
+    scale = devicePixels / ratio;
+    canvas.style.width = kWidth * scale + 'px';
+    canvas.style.height = kHeight * scale + 'px';
+    placeCursorMark();
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // --- Beeper -----------------------------------------------------------
+
+  // Made at the first key, as browsers let a page sound only after one; kept
+  // suspended between tones, so that it costs nothing while silent.
+  var audio = null, sounding = 0;
+  function unlockAudio() {
+    if (audio) return;
+    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    try {
+      audio = new AudioContextClass();
+      audio.suspend();
+    } catch (e) {
+      audio = null;
+    }
+  }
+  page.beep = function () {
+    ++page.beeps;
+    if (!audio) unlockAudio();  // a beep before the first key's had its turn
+    if (!audio) return;
+    audio.resume().then(function () {
+      var tone = audio.createOscillator();
+      var gain = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 2000;
+      gain.gain.value = 0.08;
+      tone.connect(gain).connect(audio.destination);
+      ++sounding;
+      tone.onended = function () {
+        tone.disconnect();
+        if (--sounding === 0) audio.suspend();
+      };
+      tone.start();
+      tone.stop(audio.currentTime + 0.1);
+    }, function () {});
+  };
+
+  // --- Clock ------------------------------------------------------------
+
+  page.localTime = function () {
+    var d = new Date();
+    return [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(),
+            d.getSeconds()];
+  };
+
+  // --- The end of a run, and a new start ---------------------------------
+
+  var startAgain = null;
+  page.runEnded = function (outcome, message) {
+    page.running = false;
+    page.ended = true;
+    queue.length = 0;
+    cursor.hidden = true;
+    status.textContent = outcome === 1 ? '中断しました。'
+                       : outcome === 2 ? 'エラー: ' + message
+                       : '';
+    again.hidden = false;
+    again.focus({ preventScroll: true });
+    return new Promise(function (resolve) { startAgain = resolve; });
+  };
+  page.start = function () {
+    page.running = true;
+    page.ended = false;
+    queue.length = 0;
+    again.hidden = true;
+    status.textContent = '';
+    input.focus({ preventScroll: true });
+  };
+  again.addEventListener('click', function () {
+    if (!startAgain) return;
+    var resolve = startAgain;
+    startAgain = null;
+    page.start();
+    resolve();
+  });
+
+  // --- The screen as a PNG ----------------------------------------------
+
+  function twoDigits(n) { return (n < 10 ? '0' : '') + n; }
+  function download(blob, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  }
+  // triven-yyyymmdd-hhmmss.png, as the screenshots of the other front-ends.
+  page.pngName = function () {
+    var t = page.localTime();
+    return 'triven-' + t[0] + twoDigits(t[1]) + twoDigits(t[2]) + '-' + twoDigits(t[3]) +
+           twoDigits(t[4]) + twoDigits(t[5]) + '.png';
+  };
+  savePng.addEventListener('click', function () {
+    // The canvas holds the picture's pixels one to one; its PNG is lossless.
+    canvas.toBlob(function (blob) {
+      if (blob) download(blob, page.pngName());
+      input.focus({ preventScroll: true });
+    }, 'image/png');
+  });
+
+  // --- Stored logs --------------------------------------------------------
+
+  page.showLogs = function () {
+    var store = Module['logStore'];
+    var logs = store ? store.list() : [];
+    logList.textContent = '';
+    noLogs.hidden = logs.length > 0;
+    logs.forEach(function (log) {
+      var item = document.createElement('li');
+      var name = document.createElement('span');
+      name.className = 'name';
+      name.textContent = log.name;
+      var size = document.createElement('span');
+      size.className = 'size';
+      size.textContent = log.size + ' バイト';
+      var get = document.createElement('button');
+      get.type = 'button';
+      get.textContent = 'ダウンロード';
+      get.dataset.log = log.name;
+      get.className = 'download';
+      get.addEventListener('click', function () {
+        var bytes = store.bytes(log.name);
+        if (bytes) download(new Blob([bytes], { type: 'text/plain;charset=Shift_JIS' }), log.name);
+        input.focus({ preventScroll: true });
+      });
+      var del = document.createElement('button');
+      del.type = 'button';
+      del.textContent = '削除';
+      del.dataset.log = log.name;
+      del.className = 'delete';
+      del.addEventListener('click', function () {
+        if (window.confirm(log.name + ' を削除しますか？')) store.remove(log.name);
+        input.focus({ preventScroll: true });
+      });
+      item.append(name, size, get, del);
+      logList.appendChild(item);
+    });
+  };
+
+  return page;
+})();
+
+var Module = {
+  preRun: [function () {
+    trivenPage.running = true;
+  }],
+  onRuntimeInitialized: function () {
+    Module['logStore'].onChange(trivenPage.showLogs);
+    trivenPage.showLogs();
+  },
+  print: function (text) { console.log(text); },
+  printErr: function (text) { console.error(text); },
+  onAbort: function (what) {
+    document.getElementById('status').textContent = 'プログラムが止まりました: ' + what;
+  },
+};

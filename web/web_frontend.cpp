@@ -1,0 +1,90 @@
+#include "web/web_frontend.h"
+
+#include <emscripten.h>
+
+#include "machine/typed_key.h"
+#include "web/browser.h"
+
+WebFrontend::WebFrontend() : rgba_(static_cast<std::size_t>(4 * kPictureWidth * kPictureHeight)) {}
+
+void WebFrontend::startAgain() {
+  composer_.invalidate();
+  cursorRow_ = cursorColumn_ = 0;
+  cursorShown_ = true;
+  beepPending_ = false;
+}
+
+void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane, bool cursorShown) {
+  PixelRect changed = composer_.update(screen, plane);
+  if (!changed.empty()) {
+    toRgba8(composer_.picture(), changed, rgba_.data());
+    browser::draw(rgba_.data(), changed.x, changed.y, changed.width, changed.height);
+  }
+  if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_ ||
+      cursorShown != cursorShown_) {
+    cursorRow_ = screen.cursorRow();
+    cursorColumn_ = screen.cursorColumn();
+    cursorShown_ = cursorShown;
+    browser::placeCursor(cursorRow_, cursorColumn_, cursorShown_);
+  }
+  if (beepPending_) {
+    beepPending_ = false;
+    const double now = emscripten_get_now();
+    if (now - bellWindowStart_ >= kBellInterval) {
+      bellWindowStart_ = now;
+      bellsInWindow_ = 0;
+    }
+    if (bellsInWindow_ < kBellBurst) {
+      ++bellsInWindow_;
+      browser::beep();
+    }
+  }
+}
+
+bool WebFrontend::takeKey(Key& key) {
+  browser::PageKey k = browser::takeKey();
+  switch (k.kind) {
+    case browser::KeyKind::None:
+      return false;
+    case browser::KeyKind::Character:
+      key = keys::fromTypedCharacter(k.utf8);
+      return true;
+    case browser::KeyKind::Return:
+      key = keys::kReturn;
+      return true;
+    case browser::KeyKind::Escape:
+      key = keys::kEscape;
+      return true;
+    case browser::KeyKind::Backspace:
+      key = keys::kBackspace;
+      return true;
+    case browser::KeyKind::Break:
+      key = keys::kBreak;
+      return true;
+    case browser::KeyKind::Other:
+      break;
+  }
+  key = keys::kOther;
+  return true;
+}
+
+Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+  present(screen, plane, wait == KeyWait::Block);
+  Key key;
+  while (!takeKey(key)) {
+    if (wait == KeyWait::Poll) return {};
+    browser::waitForKey();
+  }
+  return key;
+}
+
+void WebFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
+  present(screen, plane, false);
+  if (!browser::keyPending()) browser::waitForKey();
+}
+
+DateTime WebFrontend::now() {
+  int f[6] = {};
+  browser::localTime(f);
+  return DateTime{f[0], f[1], f[2], f[3], f[4], f[5]};
+}

@@ -1,0 +1,49 @@
+// The front-end of the web page: the picture on a canvas, keys from the
+// page, the beeper through Web Audio, the browser's clock. A key wait hands
+// control back to the browser until the page has a key (ASYNCIFY), so a
+// waiting page costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/frontend.h"
+#include "picture/composer.h"
+
+class WebFrontend : public Frontend {
+ public:
+  WebFrontend();
+
+  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
+  void show(const TextScreen& screen, const GraphicPlane& plane) override {
+    present(screen, plane, cursorShown_);
+  }
+  void beep() override { beepPending_ = true; }
+  DateTime now() override;
+
+  // A new run on a new machine: its first frame is drawn whole.
+  void startAgain();
+
+ private:
+  // Draws what changed since the last frame, moves the cursor mark (shown
+  // or not), rings the bell.
+  void present(const TextScreen& screen, const GraphicPlane& plane, bool cursorShown);
+  // The key the page has queued, as the program reads it; nothing when none.
+  bool takeKey(Key& key);
+
+  PictureComposer composer_;
+  std::vector<std::uint8_t> rgba_;
+  // The cursor mark as the page shows it. It is hidden while the correction
+  // editor polls: its dark cell is its cursor.
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  bool cursorShown_ = true;
+  // Every beep rings, up to kBellBurst bells in kBellInterval; past that (a
+  // paste of refused keys) further beeps merge into those, as on a terminal.
+  static constexpr double kBellInterval = 100;  // ms
+  static constexpr int kBellBurst = 16;
+  bool beepPending_ = false;
+  double bellWindowStart_ = -kBellInterval;
+  int bellsInWindow_ = 0;
+};
