@@ -288,7 +288,10 @@ int PtySession::waitExit(int timeoutMs) {
     if (nowMs() > end) return -1;
     if (!readSome(20)) usleep(5000);
   }
-  while (readSome(20)) {
+  // What the program wrote before it ended may still be on its way through
+  // the pseudo-terminal (the kernel passes it on later, the more so on a busy
+  // machine): read until it has been quiet for a while.
+  while (readSome(250)) {
   }
   return status_;
 }
