@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "argument_text.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     const std::string_view wrong = known ? argv[2] : argv[1];
     std::fprintf(stderr, "triven: %s '%s'\n",
                  !known && wrong.rfind("-", 0) == 0 ? "unknown option" : "unexpected argument",
-                 std::string(wrong).c_str());
+                 shownArgument(wrong).c_str());
     std::fputs(kUsageLine, stderr);
     std::fputs("'triven --help' lists the keys.\n", stderr);
     return 2;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "argument_text.h"
+
 namespace {
 
 int refuse(const std::string& line) {
@@ -53,7 +55,7 @@ std::optional<int> runWindowIfAsked(int argc, char** argv) {
     } else {
       return refuse(
           std::string(arg.starts_with("-") ? "unknown option '" : "unexpected argument '") +
-          std::string(arg) + "' (see triven --help)");
+          shownArgument(arg) + "' (see triven --help)");
     }
   }
   if (!window) return refuse("--scale goes with --window");

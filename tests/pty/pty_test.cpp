@@ -305,6 +305,13 @@ TEST_F(PtyTest, ArgumentsAndAMissingTerminal) {
   EXPECT_EQ(readAll(out), "");
   EXPECT_EQ(readAll(err).rfind("triven: unknown option '--bogus'\nUsage: triven", 0), 0u)
       << readAll(err);
+  // An argument's control bytes never reach the terminal: they are shown as
+  // \xNN, in the terminal's usage and the window's alike.
+  EXPECT_EQ(runShell(bin + " \"$(printf '\\055\\033]2;owned\\007\\033[2J')\"" + redirect), 2);
+  EXPECT_EQ(readAll(err).rfind("triven: unknown option '-\\x1B]2;owned\\x07\\x1B[2J'\n", 0), 0u)
+      << readAll(err);
+  EXPECT_EQ(runShell(bin + " --window \"$(printf '\\23331m')\"" + redirect), 2);
+  EXPECT_EQ(readAll(err), "triven: unexpected argument '\\x9B31m' (see triven --help)\n");
   EXPECT_EQ(runShell(bin + " --help now" + redirect), 2);
   EXPECT_EQ(readAll(err).rfind("triven: unexpected argument 'now'\nUsage: triven", 0), 0u)
       << readAll(err);
