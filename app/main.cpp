@@ -70,7 +70,8 @@ std::string unsuitableTerminal(const LocaleCharset& locale) {
     return "needs a terminal that can place the cursor, such as xterm (TERM=" + std::string(name) +
            " cannot)";
   if (!locale.charset)
-    return "the locale's character set is " + locale.codeset +
+    // The name may come from the environment as it is: shown safely.
+    return "the locale's character set is " + shownArgument(locale.codeset) +
            "; triven needs UTF-8, EUC-JP or Shift_JIS (for instance LANG=C.UTF-8)";
   return {};
 }

@@ -184,6 +184,10 @@ TEST(Locale, UnusableTerminalsAreLeftUntouched) {
       {{"LANG=C", "LC_ALL=ko_KR.eucKR"},
        "triven: the locale's character set is eucKR; triven needs UTF-8, EUC-JP or Shift_JIS "
        "(for instance LANG=C.UTF-8)\n"},
+      // A locale name from the environment is shown without its control bytes.
+      {{"LANG=xx_XX.\x1b]2;owned\x07"},
+       "triven: the locale's character set is \\x1B]2;owned\\x07; triven needs UTF-8, EUC-JP or "
+       "Shift_JIS (for instance LANG=C.UTF-8)\n"},
       {{"TERM=dumb"},
        "triven: needs a terminal that can place the cursor, such as xterm (TERM=dumb cannot)\n"},
       {{"TERM"}, "triven: needs a terminal that can place the cursor, but TERM is not set\n"},
