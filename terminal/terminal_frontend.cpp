@@ -194,14 +194,8 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     imageStale_ = false;
   }
   // One bell for each beep, but a flood of refused keys (a long paste)
-  // rings at most kBellBurst times in kBellInterval.
-  const KeyDecoder::Millis now = nowMillis();
-  if (now - bellWindowStart_ >= kBellInterval) {
-    bellWindowStart_ = now;
-    bellsInWindow_ = 0;
-  }
-  const bool bell = beepPending_ && bellsInWindow_ < kBellBurst;
-  if (bell) ++bellsInWindow_;
+  // rings only as often as the limiter lets it.
+  const bool bell = beepPending_ && bells_.allow(nowMillis());
   beepPending_ = false;
   // Nothing new to show: no frame to compute, only the bell.
   if (drawnVersion_ == screenVersion_ && drawnPlaneVersion_ == planeVersion_ &&

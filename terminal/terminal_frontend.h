@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/bell_limiter.h"
 #include "machine/frontend.h"
 #include "terminal/charset.h"
 #include "terminal/colour_map.h"
@@ -116,12 +117,8 @@ class TerminalFrontend : public Frontend {
   int drawnCursorColumn_ = 0;
   bool drawnCursorShown_ = true;
   bool drawnStale_ = true;
-  // Every beep rings the bell, up to kBellBurst bells in kBellInterval; past
-  // that (a long paste of refused keys) further beeps merge into those.
-  static constexpr KeyDecoder::Millis kBellInterval = 100;
-  static constexpr int kBellBurst = 16;
-  KeyDecoder::Millis bellWindowStart_ = -kBellInterval;
-  int bellsInWindow_ = 0;
+  // Every beep rings the bell; a flood merges (machine/bell_limiter.h).
+  BellLimiter bells_;
 
   static constexpr KeyDecoder::Millis kTitleTime = 4000;
   bool titleShown_ = false;

@@ -29,15 +29,7 @@ void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane, b
   }
   if (beepPending_) {
     beepPending_ = false;
-    const double now = emscripten_get_now();
-    if (now - bellWindowStart_ >= kBellInterval) {
-      bellWindowStart_ = now;
-      bellsInWindow_ = 0;
-    }
-    if (bellsInWindow_ < kBellBurst) {
-      ++bellsInWindow_;
-      browser::beep();
-    }
+    if (bells_.allow(static_cast<BellLimiter::Millis>(emscripten_get_now()))) browser::beep();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/bell_limiter.h"
 #include "machine/frontend.h"
 #include "picture/composer.h"
 
@@ -39,11 +40,7 @@ class WebFrontend : public Frontend {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool cursorShown_ = true;
-  // Every beep rings, up to kBellBurst bells in kBellInterval; past that (a
-  // paste of refused keys) further beeps merge into those, as on a terminal.
-  static constexpr double kBellInterval = 100;  // ms
-  static constexpr int kBellBurst = 16;
+  // Every beep rings; a flood merges (machine/bell_limiter.h).
   bool beepPending_ = false;
-  double bellWindowStart_ = -kBellInterval;
-  int bellsInWindow_ = 0;
+  BellLimiter bells_;
 };

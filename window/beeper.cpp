@@ -21,16 +21,6 @@ std::vector<std::int16_t> beepSamples() {
   return s;
 }
 
-bool Limiter::allow(Millis now) {
-  if (!windowStart_ || now - *windowStart_ >= kInterval) {
-    windowStart_ = now;
-    inWindow_ = 0;
-  }
-  if (inWindow_ >= kBurst) return false;
-  ++inWindow_;
-  return true;
-}
-
 }  // namespace beeper
 
 namespace {
@@ -92,7 +82,7 @@ void Beeper::close() {
 }
 
 void Beeper::beep(beeper::Millis now) {
-  if (!limiter_.allow(now) || !open()) return;
+  if (!limiter_.allow(static_cast<BellLimiter::Millis>(now)) || !open()) return;
   const std::size_t bytes = samples_.size() * kBytesPerSample;
   if (SDL_GetQueuedAudioSize(device_) >= kMostQueuedBeeps * bytes) return;
   if (SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(bytes)) != 0) return;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "machine/bell_limiter.h"
+
 namespace beeper {
 
 using Millis = std::uint64_t;
@@ -26,20 +28,6 @@ inline constexpr std::int16_t kAmplitude = 6000;
 // One beep's samples (signed 16-bit, mono, kSampleRate): the tone, whole
 // periods of it, then the gap.
 std::vector<std::int16_t> beepSamples();
-
-// A flood of beeps (a paste of refused keys) is cut as the terminal's bell
-// is: up to kBurst beeps in kInterval, the rest merge into those.
-class Limiter {
- public:
-  static constexpr Millis kInterval = 100;
-  static constexpr int kBurst = 16;
-  // True when a beep at `now` sounds.
-  bool allow(Millis now);
-
- private:
-  std::optional<Millis> windowStart_;
-  int inWindow_ = 0;
-};
 
 }  // namespace beeper
 
@@ -68,7 +56,7 @@ class Beeper {
   void close();
 
   std::vector<std::int16_t> samples_;
-  beeper::Limiter limiter_;
+  BellLimiter limiter_;
   bool audioInitialised_ = false;
   bool available_ = true;
   SDL_AudioDeviceID device_ = 0;

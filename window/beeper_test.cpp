@@ -25,18 +25,6 @@ TEST(Beeper, ABeepIsATenthOfASecondOfTwoKilohertzThenSilence) {
   for (std::size_t i = tone; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << i;
 }
 
-TEST(Beeper, AFloodSoundsSixteenTimesInAHundredMilliseconds) {
-  beeper::Limiter limiter;
-  int sounded = 0;
-  for (int i = 0; i < 40; ++i) sounded += limiter.allow(1000 + static_cast<beeper::Millis>(i));
-  EXPECT_EQ(sounded, 16);
-  EXPECT_FALSE(limiter.allow(1099));
-  EXPECT_TRUE(limiter.allow(1100));
-  // Beeps far apart always sound.
-  beeper::Limiter slow;
-  for (beeper::Millis t = 0; t < 100 * 1000; t += 100) EXPECT_TRUE(slow.allow(t));
-}
-
 struct AudioDriver {
   explicit AudioDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
   ~AudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
