@@ -3,23 +3,15 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/sjis.h"
+#include "fuzz/known_keys.h"
 #include "terminal/key_decoder.h"
 
 namespace {
 
 bool isKnownKey(const Key& k) {
-  for (const Key* special : {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
-                             &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine,
-                             &keys::kEraseWord, &kScreenshotKey})
-    if (k == *special) return true;
-  if (!keys::isPrintable(k)) return false;
-  // A double-byte key is a real character: it converts to UTF-8 and back.
-  if (k.size() == 2) {
-    auto back = sjis::fromUtf8(sjis::toUtf8(k));
-    return back && *back == k;
-  }
-  return k.size() == 1;
+  return ::isKnownKey(k, {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
+                          &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine,
+                          &keys::kEraseWord, &kScreenshotKey});
 }
 
 // Every key the decoder gives at `now`.

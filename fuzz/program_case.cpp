@@ -11,8 +11,8 @@
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/sjis.h"
-#include "race/program.h"
 #include "race/column_set.h"
+#include "race/program.h"
 #include "scripted/scripted_frontend.h"
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "fuzz/known_keys.h"
 #include "machine/sjis.h"
 #include "machine/typed_key.h"
 #include "window/window_keys.h"
@@ -23,17 +24,9 @@ struct Reader {
 };
 
 bool isKnownKey(const Key& k) {
-  for (const Key* special :
-       {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kOther, &keys::kEraseLine,
-        &keys::kEraseWord, &keys::kUnconvertible, &keys::kBreak})
-    if (k == *special) return true;
-  if (!keys::isPrintable(k)) return false;
-  // A double-byte key is a real character: it converts to UTF-8 and back.
-  if (k.size() == 2) {
-    auto back = sjis::fromUtf8(sjis::toUtf8(k));
-    return back && *back == k;
-  }
-  return k.size() == 1;
+  return ::isKnownKey(
+      k, {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kOther, &keys::kEraseLine,
+          &keys::kEraseWord, &keys::kUnconvertible, &keys::kBreak});
 }
 
 std::string checkKeyDown(const SDL_KeyboardEvent& key, const WindowInput& in) {
