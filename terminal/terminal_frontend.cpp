@@ -73,7 +73,11 @@ void TerminalFrontend::restore() {
   restoreTitle();
   terminal_signals::disarmEmergencyRestore();
   if (!hungUp_) write(handBackBytes());
-  tcsetattr(in_, TCSADRAIN, &saved_);
+  // Keys typed while the program leaves were meant for it, not for the
+  // shell: discarded with the modes put back (a signal may interrupt the
+  // wait for the output to drain).
+  while (tcsetattr(in_, TCSAFLUSH, &saved_) != 0 && errno == EINTR) {
+  }
   terminal_signals::uninstall();
 }
 

@@ -109,9 +109,12 @@ TEST(HostileInput, NothingCrashesHangsLeaksOrSpillsAtAnyPrompt) {
 
       s.type(prompt.answer);
       EXPECT_TRUE(s.waitForText(prompt.nextRow, prompt.nextText, 8000)) << s.row(prompt.nextRow);
-      s.type("\x03");
-      const int status = s.waitExit();
-      EXPECT_TRUE(status == 130 || status == 0) << status;
+      // The closing question's "no" ends the program. A break key typed then
+      // would reach a terminal whose modes are already back, where it makes
+      // the kernel discard the output not yet read, the hand-back among it.
+      const bool ends = prompt.nextText == "終了しました";
+      if (!ends) s.type("\x03");
+      EXPECT_EQ(s.waitExit(), ends ? 0 : 130);
       EXPECT_EQ(handBackProblem(s, before), "");
       EXPECT_EQ(unsafeOutput(s.output()), "");
     }
