@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  --window     the real 640x400 screen in a window of its own instead\n"
     "  --scale N    the window's scale, 1 to 8 (by default the largest of 1 to 3\n"
     "               that fits the display)\n"
+    "  -h, --help   this text; -V, --version: the version\n"
     "\n"
     "Keys:\n"
     "  Y or N             a yes/no question\n"
@@ -138,17 +139,19 @@ int main(int argc, char** argv) {
   if (const auto status = runWindowIfAsked(argc, argv)) return *status;
   if (argc > 1) {
     const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
+    const bool help = arg == "--help" || arg == "-h";
+    const bool version = arg == "--version" || arg == "-V";
+    if (argc == 2 && help) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (argc == 2 && arg == "--version") {
+    if (argc == 2 && version) {
       std::puts("triven " TRIVEN_VERSION);
       return 0;
     }
     // The first argument that is wrong: an unknown one, or one after --help
     // or --version.
-    const bool known = arg == "--help" || arg == "--version";
+    const bool known = help || version;
     const std::string_view wrong = known ? argv[2] : argv[1];
     std::fprintf(stderr, "triven: %s '%s'\n",
                  !known && wrong.rfind("-", 0) == 0 ? "unknown option" : "unexpected argument",

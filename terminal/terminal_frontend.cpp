@@ -273,7 +273,13 @@ void TerminalFrontend::readInput() {
   for (;;) {
     ssize_t n = ::read(in_, buffer, sizeof buffer);
     if (n > 0) {
-      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMillis());
+      const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+      if (!tooSmall_) {
+        decoder_.feed(bytes, nowMillis());
+      } else if (bytes.find('\x03') != std::string_view::npos) {
+        // Typed blind while the notice shows: only the break key counts.
+        breakPending_ = true;
+      }
       return;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -287,8 +293,6 @@ void TerminalFrontend::readInput() {
 
 void TerminalFrontend::waitForInput(bool block) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {in_, POLLIN, 0}};
-  // While the terminal is too small, typed keys stay queued in it.
-  const nfds_t count = tooSmall_ ? 1 : 2;
   int timeout = block ? -1 : 0;
   if (block && !tooSmall_) {
     if (auto deadline = decoder_.deadline()) {
@@ -301,9 +305,9 @@ void TerminalFrontend::waitForInput(bool block) {
     const int untilTitle = left > 0 ? static_cast<int>(left) : 0;
     if (timeout < 0 || untilTitle < timeout) timeout = untilTitle;
   }
-  int ready = ::poll(fds, count, timeout);
+  int ready = ::poll(fds, 2, timeout);
   if (ready <= 0) return;
-  if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+  if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
 }
 
 Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
