@@ -18,6 +18,7 @@
 #include "picture/screenshot.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
+#include "terminal/terminal_traits.h"
 #include "window_arguments.h"
 
 #ifndef TRIVEN_VERSION
@@ -94,6 +95,10 @@ int run(Charset charset) {
   TerminalOptions options;
   options.colours = colourMode();
   options.charset = charset;
+  options.traits = terminalTraits([](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  });
   // F12: the real screen as a PNG file in the current directory.
   options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
     return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));

@@ -24,7 +24,7 @@ TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions op
     : in_(inputFd),
       out_(outputFd),
       options_(options),
-      renderer_(options.colours, options.charset),
+      renderer_(options.colours, options.charset, options.traits.underlineColour),
       decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
@@ -192,7 +192,9 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
   if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
-    image_.update(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
+    image_.update(
+        screen, plane,
+        ImageOptions{rows, options_.colours == ColourMode::None, options_.traits.drawsBoxGlyphs});
     screenVersion_ = screen.version();
     planeVersion_ = plane.version();
     imageStale_ = false;
@@ -234,6 +236,8 @@ void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane&
 }
 
 void TerminalFrontend::showTitle(std::string_view text) {
+  // A title that could not be put back would stay: none at all then.
+  if (!options_.traits.titleStack) return;
   // Printable ASCII only: nothing in the title can be taken as a control.
   std::string title;
   for (char c : text.substr(0, 200)) title += (c >= 0x20 && c < 0x7F) ? c : '?';
