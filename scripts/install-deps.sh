@@ -12,7 +12,7 @@ run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # the manual page rendered by groff and man); the window in a real X server;
 # the web page in headless Chromium.
 test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db
-  xvfb xdotool imagemagick chromium nodejs)
+  xvfb xdotool imagemagick xterm xfonts-unifont chromium nodejs)
 # The web page: emscripten, and node for its build and its server.
 web_packages=(emscripten nodejs)
 case "$purpose" in
