@@ -18,8 +18,8 @@ bash scripts/install-deps.sh web
 # Debian's node does not look in /usr/share/nodejs, where emscripten's
 # JavaScript modules (acorn, ...) are.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs="$(nproc)"
-[ "$jobs" -gt 8 ] && jobs=8
+jobs="${TRIVEN_JOBS:-$(nproc)}"
+[ -z "${TRIVEN_JOBS:-}" ] && [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=OFF >/dev/null
 cmake --build build-web-host -j"$jobs" --target triven_sjis_table triven_font_table
