@@ -189,9 +189,11 @@ class Page {
     await loaded;
   }
 
-  async reload() {
+  // A reload past the browser's caches, or (`ignoreCache` false) as the
+  // reload button does, through the service worker.
+  async reload(ignoreCache = true) {
     const loaded = this.waitForEvent('Page.loadEventFired');
-    await this.send('Page.reload', { ignoreCache: true });
+    await this.send('Page.reload', { ignoreCache });
     await loaded;
   }
 
