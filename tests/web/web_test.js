@@ -5,17 +5,24 @@
 //
 // For every key script (key_script.h): triven_script_pictures plays it
 // natively; the page, served from 127.0.0.1 in a browser context of its own
-// with its clock fixed at the scripted front-end's (1995-06-15 14:03:27),
-// gets the same keys as key events (an input method's text through the
-// DevTools' IME commands, a new start through the button, reloads, a closed
-// and reopened tab). At every picture step and at the end the canvas's
-// pixels must equal the native picture, the bells the native beeps, the
-// cursor mark the native cursor (hidden while the editor polls and after an
-// end), and the logs in the browser's storage the native log files byte for
-// byte. At the
-// end the log is also downloaded through its button and the screen saved
-// through the PNG button; both files must equal the native ones; then the
-// logs are deleted through their buttons and must stay gone after a reload.
+// (session.js) with its clock fixed at the scripted front-end's, gets the
+// same keys as key events (an input method's text through the DevTools' IME
+// commands, a new start through the button, reloads, a closed and reopened
+// tab). At every picture step and at the end the canvas's pixels must equal
+// the native picture, the bells the native beeps, the cursor mark the native
+// cursor (hidden while the editor polls and after an end), and the logs in
+// the browser's storage the native log files byte for byte. At the first
+// picture and at the end the PNG button's file must be the screenshot F12
+// saves natively (name, 4-bit palette, pixels); at the end the log is also
+// downloaded through its button and must equal the native one, the list
+// must show the page's words in the browser's language, and the logs are
+// deleted through their buttons and must stay gone after a reload.
+//
+// One whole race is played again on a phone (390 × 844, touch: a tap for the
+// keyboard, its text as an on-screen keyboard commits it, the page's ESC),
+// the focus kept on the key field throughout. Then page_checks.js: the
+// layout at five sizes, the page reloaded offline and replaced by a new
+// build, the server on a port in use.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
