@@ -110,9 +110,10 @@ class Chromium {
     };
   }
 
-  // A new page (tab), attached.
-  async newPage(width = 800, height = 600) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A new page (tab), attached; in the browser context given, or the
+  // default one.
+  async newPage(width = 800, height = 600, browserContextId = undefined) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
