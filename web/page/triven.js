@@ -189,6 +189,7 @@ var trivenPage = (function () {
       page.readyAt = page.lastFrameAt;
       status.textContent = '';
       input.focus({ preventScroll: true });
+      keepSite();
     }
   };
 
@@ -377,11 +378,15 @@ var trivenPage = (function () {
 
   // --- Offline -------------------------------------------------------------
 
-  // The service worker keeps the site (sw.js); it needs a secure origin,
-  // which a page from a file or a plain http host other than this machine
-  // is not: such a page works as before, only not offline.
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // The service worker keeps the site (sw.js); registered after the first
+  // frame, so that its fetching the files again does not slow the start. It
+  // needs a secure origin, which a page from a file or a plain http host
+  // other than this machine is not: such a page works as before, only not
+  // offline.
+  function keepSite() {
+    if ('serviceWorker' in navigator && window.isSecureContext)
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
 
   return page;
 })();
