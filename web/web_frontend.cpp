@@ -12,6 +12,9 @@ namespace {
 WebFrontend* shown = nullptr;
 }  // namespace
 
+// Called by the page's button between the program's steps: while the
+// program waits for a key (ASYNCIFY has unwound its stack and the call
+// never waits itself, so it may run then) or after a run's end.
 extern "C" EMSCRIPTEN_KEEPALIVE void triven_save_screen() {
   if (shown) shown->saveScreen();
 }
