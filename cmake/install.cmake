@@ -75,6 +75,9 @@ string(CONCAT CPACK_DEBIAN_TERMINAL_DESCRIPTION
     "betting picks for the first two finishers. The race can be appended to\n"
     "a dated Shift-JIS log file. It runs in a terminal of 80 columns and 24\n"
     "rows or more; F12 saves the real 640x400 screen as a PNG file.")
+# A build without SDL2 makes the one package, which CPack describes by the
+# package-wide fields.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_TERMINAL_DESCRIPTION})
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME triven-window)
 string(CONCAT CPACK_DEBIAN_WINDOW_DESCRIPTION
     "horse-race prediction of triven in a window of its own\n"
