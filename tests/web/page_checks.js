@@ -111,6 +111,8 @@ async function checkOffline(browser, site, work, pictures) {
     const first = await kept();
     if (first.names.length !== 1 || JSON.stringify(first.files) !== JSON.stringify(site))
       problems.push(`the worker keeps ${JSON.stringify(first)}, not the site's ${site.join(' ')}`);
+    if (!(await session.page.evaluate('document.getElementById("update").hidden')))
+      problems.push('the first load says a new build is there');
 
     await closeServer(server);
     await session.page.send('Network.enable');
@@ -145,6 +147,8 @@ async function checkOffline(browser, site, work, pictures) {
       const k = await kept();
       return k.names.length === 1 && k.names[0] === oldCache + '-next' && k.files.length === site.length;
     }, 20000, 'the new build to replace the old');
+    await session.page.waitFor('!document.getElementById("update").hidden', 20000,
+                               'the page to say a new build is there');
     await session.page.reload(false);
     await session.ready();
     if (!(await session.page.evaluate('!!document.querySelector("meta[name=triven-build]")')))

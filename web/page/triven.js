@@ -383,9 +383,16 @@ var trivenPage = (function () {
   // needs a secure origin, which a page from a file or a plain http host
   // other than this machine is not: such a page works as before, only not
   // offline.
+  // A new build's worker taking over from the one that served this page
+  // says so: the next load shows the new build.
   function keepSite() {
-    if ('serviceWorker' in navigator && window.isSecureContext)
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    var updated = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      document.getElementById('update').hidden = !updated;
+      updated = true;
+    });
+    navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
   return page;
