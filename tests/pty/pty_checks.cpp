@@ -9,26 +9,7 @@
 #include <regex>
 #include <sstream>
 
-namespace {
-
-// Bytes as a C string literal would show them, for a message.
-std::string escaped(const std::string& bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x20 && b < 0x7f && b != '\\') {
-      out += ch;
-    } else {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
+#include "machine/shown_text.h"
 
 std::string unsafeOutput(const std::string& out) {
   auto at = [&](std::size_t i, const char* what) {
@@ -122,6 +103,6 @@ std::string handBackProblem(const PtySession& s, const termios& before) {
   static const std::regex handBack("\x1b\\[0m(\x1b\\[[0-9]+H\r\n|\r)\x1b\\[\\?7h\x1b\\[\\?25h$");
   const std::string tail = out.substr(out.size() > 64 ? out.size() - 64 : 0);
   if (!std::regex_search(tail, handBack))
-    return "output does not end by handing the terminal back: " + escaped(tail);
+    return "output does not end by handing the terminal back: " + shownText(tail);
   return {};
 }
