@@ -73,11 +73,14 @@ Journal::Journal(std::unique_ptr<JournalStore> store, journal::Contents contents
 
 Journal::~Journal() = default;
 
-const journal::Record* Journal::peek() {
+const journal::Record* Journal::next() {
+  if (!replaying_) return nullptr;
   while (next_ < contents_.records.size() &&
          std::holds_alternative<journal::WayOutRecord>(contents_.records[next_]))
     ++next_;
-  return next_ < contents_.records.size() ? &contents_.records[next_] : nullptr;
+  if (next_ < contents_.records.size()) return &contents_.records[next_];
+  endRecords();
+  return nullptr;
 }
 
 void Journal::mismatch(const char* expected) {
@@ -85,22 +88,28 @@ void Journal::mismatch(const char* expected) {
                       " the program takes there");
 }
 
-void Journal::endReplay() {
+void Journal::endRecords() {
   replaying_ = false;
-  // The logs first: one that holds more than the run wrote refuses the resume.
+  settling_ = true;
+  // A last record cut in the middle of its write is dropped.
+  if (mode_ == Mode::Resume && wholeBytes_ != totalBytes_ && store_ && !store_->cut(wholeBytes_))
+    store_.reset();
+}
+
+void Journal::settle() {
+  if (!settling_) return;
+  settling_ = false;
+  // A log that holds more than the run wrote refuses the resume.
   std::vector<LogFile*> logs;
   logs.swap(replayedLogs_);
   for (LogFile* log : logs) log->endReplay();
   if (mode_ == Mode::Check) throw ReplayChecked{};
-  // A last record cut in the middle of its write is dropped.
-  if (wholeBytes_ != totalBytes_ && store_ && !store_->cut(wholeBytes_)) store_.reset();
 }
 
 std::optional<Key> Journal::replayedKey() {
-  if (!replaying_) return std::nullopt;
-  const journal::Record* record = peek();
+  const journal::Record* record = next();
   if (record == nullptr) {
-    endReplay();
+    settle();
     return std::nullopt;
   }
   const auto* key = std::get_if<journal::KeyRecord>(record);
@@ -110,10 +119,10 @@ std::optional<Key> Journal::replayedKey() {
 }
 
 std::optional<DateTime> Journal::replayedClock() {
-  if (!replaying_) return std::nullopt;
-  const journal::Record* record = peek();
+  const journal::Record* record = next();
   if (record == nullptr) {
-    endReplay();
+    // A check cannot go on without the run's clock: it ends here.
+    if (mode_ == Mode::Check) settle();
     return std::nullopt;
   }
   const auto* clock = std::get_if<journal::ClockRecord>(record);
@@ -123,18 +132,25 @@ std::optional<DateTime> Journal::replayedClock() {
 }
 
 std::optional<LogJournal::Replayed> Journal::replayedOpen(const std::string& path, LogFile& file) {
-  if (!replaying_) return std::nullopt;
-  const journal::Record* record = peek();
-  if (record == nullptr) {
-    endReplay();
-    return std::nullopt;
-  }
+  const journal::Record* record = next();
+  if (record == nullptr) return std::nullopt;
   const auto* log = std::get_if<journal::LogRecord>(record);
   if (log == nullptr || log->name != path) mismatch("log");
   ++next_;
   replayedLogs_.push_back(&file);
   return Replayed{log->length, mode_ == Mode::Check};
 }
+
+std::optional<std::int64_t> Journal::replayedWrite() {
+  const journal::Record* record = next();
+  if (record == nullptr) return std::nullopt;
+  const auto* wrote = std::get_if<journal::WroteRecord>(record);
+  if (wrote == nullptr) mismatch("log write");
+  ++next_;
+  return wrote->length;
+}
+
+void Journal::wrote(std::int64_t length) { append(journal::WroteRecord{length}); }
 
 void Journal::closed(LogFile& file) {
   replayedLogs_.erase(std::remove(replayedLogs_.begin(), replayedLogs_.end(), &file),
@@ -166,11 +182,9 @@ void Journal::opened(const std::string& path, std::int64_t length) {
 
 void Journal::runStarted() {
   if (++starts_ == 1) return;
-  if (replaying_) {
-    // A journal of more than one race goes on being replayed.
-    if (peek() != nullptr) return;
-    endReplay();
-  }
+  // A journal of more than one race goes on being replayed.
+  if (next() != nullptr) return;
+  settle();
   if (store_ && !store_->restart(journal::header(directory_))) store_.reset();
 }
 

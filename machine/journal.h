@@ -59,12 +59,15 @@ class Journal : public LogJournal {
   ~Journal() override;
 
   const std::string& directory() const { return directory_; }
-  // True until the replay has reached the last record.
+  // True until the replay has passed the run's last record: no frames and
+  // no sound till then.
   bool replaying() const { return replaying_; }
 
-  // While replaying: the run's next key or clock reading, or nothing when
-  // the replay has just ended (then the live one is taken and recorded).
-  // ResumeRefused when the journal holds something else there.
+  // While replaying: the run's next key or clock reading, or nothing once
+  // the replay has passed the last record (then the live one is taken and
+  // recorded). ResumeRefused when the journal holds something else there.
+  // At the first key wait after the last record the logs are checked: they
+  // hold nothing the replay did not write.
   std::optional<Key> replayedKey();
   std::optional<DateTime> replayedClock();
 
@@ -82,15 +85,20 @@ class Journal : public LogJournal {
   // LogJournal
   std::optional<Replayed> replayedOpen(const std::string& path, LogFile& file) override;
   void opened(const std::string& path, std::int64_t length) override;
+  std::optional<std::int64_t> replayedWrite() override;
+  void wrote(std::int64_t length) override;
   void closed(LogFile& file) override;
 
  private:
   // The next record after the ways out (which a replay passes over), or
-  // nullptr at the end.
-  const journal::Record* peek();
-  // The replay has reached the last record: the logs are checked, the
-  // journal cut after its last whole record, and the run goes live.
-  void endReplay();
+  // nullptr at the end; at the end the replay is over.
+  const journal::Record* next();
+  // Past the last record: the journal is cut after its last whole record
+  // and the run goes live.
+  void endRecords();
+  // At the key wait after the last record: the replayed logs are checked
+  // and go live. A checking replay ends here (ReplayChecked).
+  void settle();
   [[noreturn]] void mismatch(const char* expected);
   void append(const journal::Record& record);
 
@@ -102,6 +110,7 @@ class Journal : public LogJournal {
   std::size_t totalBytes_ = 0;
   std::size_t next_ = 0;
   bool replaying_ = false;
+  bool settling_ = false;
   int starts_ = 0;
   std::vector<LogFile*> replayedLogs_;
 };

@@ -74,6 +74,14 @@ bool isLogName(std::string_view name) {
   return true;
 }
 
+// A length in one form only: decimal digits, no sign, no leading zero.
+bool parseLength(std::string_view number, std::int64_t& length) {
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), length);
+  return error == std::errc{} && end == number.data() + number.size() && length >= 0 &&
+         !number.empty() && number[0] >= '0' && number[0] <= '9' &&
+         (number.size() == 1 || number[0] != '0');
+}
+
 // One record line (without its line feed); false when it is none.
 bool parseRecord(std::string_view line, Record& out) {
   const std::size_t blank = line.find(' ');
@@ -94,16 +102,17 @@ bool parseRecord(std::string_view line, Record& out) {
   }
   if (kind == "log") {
     const std::size_t second = rest.find(' ');
-    if (second == std::string_view::npos) return false;
-    if (!unhex(rest.substr(0, second), bytes) || !isLogName(bytes)) return false;
-    const std::string_view number = rest.substr(second + 1);
     std::int64_t length = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), length);
-    // One form only: no sign, no leading zero.
-    if (error != std::errc{} || end != number.data() + number.size() || length < 0 ||
-        (number.size() > 1 && number[0] == '0'))
+    if (second == std::string_view::npos || !unhex(rest.substr(0, second), bytes) ||
+        !isLogName(bytes) || !parseLength(rest.substr(second + 1), length))
       return false;
     out = LogRecord{bytes, length};
+    return true;
+  }
+  if (kind == "wrote") {
+    std::int64_t length = 0;
+    if (!parseLength(rest, length)) return false;
+    out = WroteRecord{length};
     return true;
   }
   if (kind == "out") {
@@ -147,6 +156,9 @@ std::string format(const Record& record) {
     }
     std::string operator()(const LogRecord& r) const {
       return "log " + hex(r.name) + " " + std::to_string(r.length) + "\n";
+    }
+    std::string operator()(const WroteRecord& r) const {
+      return "wrote " + std::to_string(r.length) + "\n";
     }
     std::string operator()(const WayOutRecord& r) const {
       const char* name = wayName(r.way);

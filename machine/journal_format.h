@@ -32,11 +32,15 @@ struct LogRecord {
   std::string name;
   std::int64_t length = 0;
 };
+// A write to the open log, and the log's length after it.
+struct WroteRecord {
+  std::int64_t length = 0;
+};
 // A way out the front-end reported (keys::kBreak, kHangUp, kEndRequested).
 struct WayOutRecord {
   Key way;
 };
-using Record = std::variant<KeyRecord, ClockRecord, LogRecord, WayOutRecord>;
+using Record = std::variant<KeyRecord, ClockRecord, LogRecord, WroteRecord, WayOutRecord>;
 
 struct Contents {
   std::string directory;  // where the run ran (its logs lie there)

@@ -59,6 +59,7 @@ void LogFile::open(const std::string& path) {
   }
   fd_ = fd;
   path_ = path;
+  position_ = length;
   if (journal_) journal_->opened(path, length);
 }
 
@@ -83,6 +84,14 @@ void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& 
 }
 
 void LogFile::writeReplayed(std::string_view bytes) {
+  const std::int64_t end = position_ + static_cast<std::int64_t>(bytes.size());
+  const std::optional<std::int64_t> recorded = journal_->replayedWrite();
+  if (recorded) {
+    if (*recorded != end) throw LogChanged("the journal does not fit what the program writes");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw LogFileError(path_, errno);
+    if (st.st_size < end) throw LogChanged(path_ + " is shorter than the run left it");
+  }
   // What the file holds from here must be what the run wrote; what is
   // missing (the run was lost before it wrote it) is written now.
   char held[4096];
@@ -99,10 +108,9 @@ void LogFile::writeReplayed(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(got));
     position_ += got;
   }
-  if (bytes.empty()) return;
-  if (dry_) {
-    position_ += static_cast<std::int64_t>(bytes.size());
-    return;
+  if (!bytes.empty() && dry_) {
+    position_ = end;
+    bytes = {};
   }
   while (!bytes.empty()) {
     ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), position_);
@@ -114,6 +122,8 @@ void LogFile::writeReplayed(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
     position_ += n;
   }
+  // Past the run's last record the journal goes on: this write is its own.
+  if (!recorded) journal_->wrote(end);
 }
 
 void LogFile::endReplay() {
@@ -134,6 +144,7 @@ void LogFile::write(std::string_view bytes) {
     writeReplayed(bytes);
     return;
   }
+  position_ += static_cast<std::int64_t>(bytes.size());
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -143,6 +154,7 @@ void LogFile::write(std::string_view bytes) {
     if (n == 0) throw LogFileError(path_, EIO);
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (journal_) journal_->wrote(position_);
 }
 
 void LogFile::close() {

@@ -39,6 +39,11 @@ class LogJournal {
   virtual std::optional<Replayed> replayedOpen(const std::string& path, LogFile& file) = 0;
   // After a live opening: the log's length once its end-of-file mark is cut.
   virtual void opened(const std::string& path, std::int64_t length) = 0;
+  // Before a replayed write: the log's length the run wrote down after it,
+  // or nothing once the replay has passed the run's last record.
+  virtual std::optional<std::int64_t> replayedWrite() = 0;
+  // After a write that is not replayed: the log's length now.
+  virtual void wrote(std::int64_t length) = 0;
   virtual void closed(LogFile& file) = 0;
 };
 
@@ -59,8 +64,9 @@ class LogFile {
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 
-  // The replay of a lost run has reached its last record: the file must hold
-  // no more than the run wrote (else LogChanged); later writes are appended.
+  // The replay of a lost run has reached the key wait after its last record:
+  // the file must hold no more than the run wrote (else LogChanged); later
+  // writes are appended.
   void endReplay();
 
  private:
@@ -71,8 +77,9 @@ class LogFile {
   LogJournal* journal_ = nullptr;
   int fd_ = -1;
   std::string path_;
-  // While a lost run is replayed: where its next byte goes.
+  // While a lost run is replayed: checked, not written again.
   bool replaying_ = false;
   bool dry_ = false;
+  // The log's length as the program has written it.
   std::int64_t position_ = 0;
 };

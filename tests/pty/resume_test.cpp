@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -133,14 +134,18 @@ Played scripted(std::size_t count, std::deque<DateTime> times) {
   return played;
 }
 
-// The journal of the run under way, as a name and a size: it changes once
-// the program has taken a key (and goes at the run's end).
-std::pair<std::string, std::uintmax_t> journalState(const fs::path& folder) {
-  std::pair<std::string, std::uintmax_t> state;
+// The journal of the run under way, as its name and the keys it holds: it
+// changes once the program has taken a key (and goes at the run's end).
+std::pair<std::string, std::size_t> journalState(const fs::path& folder) {
+  std::pair<std::string, std::size_t> state;
   std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored))
-    if (entry.path().extension() == ".journal")
-      state = {entry.path().filename().string(), entry.file_size(ignored)};
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    if (entry.path().extension() != ".journal") continue;
+    std::ifstream in(entry.path());
+    std::size_t keys = 0;
+    for (std::string line; std::getline(in, line);) keys += line.rfind("key ", 0) == 0;
+    state = {entry.path().filename().string(), keys};
+  }
   return state;
 }
 
@@ -208,7 +213,9 @@ void settleFrame(PtySession& s) {
 
 TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
   const std::size_t total = allKeys().size();
-  const unsigned seed = std::random_device{}();
+  // TRIVEN_TEST_SEED replays the runs of a failure.
+  const char* given = std::getenv("TRIVEN_TEST_SEED");
+  const unsigned seed = given ? static_cast<unsigned>(std::stoul(given)) : std::random_device{}();
   RecordProperty("seed", std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> point(0, total - 1);
@@ -243,7 +250,8 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     ASSERT_TRUE(typeTaken(s, dirs.folder(), typed, total - 1));
     const Picture closing = screenshot(s, dirs.run.path);
     ASSERT_TRUE(typeTaken(s, dirs.folder(), total - 1, total));
-    EXPECT_EQ(s.waitExit(8000), 0) << s.errorOutput();
+    EXPECT_EQ(s.waitExit(8000), 0);
+    EXPECT_EQ(s.errorOutput(), "");
     EXPECT_EQ(journals(dirs.folder()), 0u) << "the journal is removed at the end";
 
     const std::string log = readFile(logPath);
