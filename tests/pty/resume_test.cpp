@@ -46,6 +46,12 @@ struct KeyList {
   }
 };
 
+// The index of the key that starts the second race.
+std::size_t& restartKey() {
+  static std::size_t index = 0;
+  return index;
+}
+
 // An 18-runner race with marks, heavy going and a correction, then a
 // second race of 5 runners after the restart: set-up, data entry, the
 // editor, the prediction, the closing question, a second race.
@@ -54,6 +60,7 @@ const std::vector<std::string>& allKeys() {
     KeyList k;
     scriptRaceUpToEditor(k);
     scriptRaceCorrection(k);
+    restartKey() = k.keys.size();
     k.type("y");
     k.type("nyx").type("nn").line("5").line("1").line("11").line("4").line("3").line("1").line("1");
     k.type("5557555755");
@@ -157,12 +164,23 @@ std::size_t journals(const fs::path& folder) {
   return n;
 }
 
-// Types keys one by one, each once the program has taken the one before.
+// Types keys one by one, each once the program has taken the one before:
+// its journal holds one key more, or a fresh journal has taken its place
+// (the new race), or the run has ended and removed it.
 bool typeTaken(PtySession& s, const fs::path& folder, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) {
     const auto before = journalState(folder);
     s.type(allKeys()[i]);
-    if (!s.waitFor([&] { return journalState(folder) != before; }, 10000)) return false;
+    const bool restarts = i == restartKey();
+    if (!s.waitFor(
+            [&] {
+              const auto now = journalState(folder);
+              if (now.first.empty()) return true;
+              if (restarts) return now.first != before.first;
+              return now.first == before.first && now.second > before.second;
+            },
+            10000))
+      return false;
   }
   return true;
 }
