@@ -26,9 +26,12 @@
 #include "picture/png_decode_fixture.h"
 #include "pty_checks.h"
 #include "pty_session.h"
+#include "resume_fixture.h"
 #include "scripted/scripted_frontend.h"
 
 namespace fs = std::filesystem;
+
+using namespace resume_fixture;
 
 namespace {
 
@@ -108,17 +111,6 @@ struct Played {
   std::string log;
 };
 
-// A row with its blanks at the end cut and every run of blanks made one: a
-// terminal draws the ambiguous-width arrows (→ ↑) in one cell and a blank,
-// where the screen has one two-cell character.
-std::string trimmed(const std::string& row) {
-  std::string out;
-  for (char c : row)
-    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 // The first `count` keys in one uninterrupted run of the scripted front-end:
 // the screen at the last frame and the log.
 Played scripted(std::size_t count, std::deque<DateTime> times) {
@@ -141,68 +133,6 @@ Played scripted(std::size_t count, std::deque<DateTime> times) {
   return played;
 }
 
-// The journal of the run under way, as its name and the keys it holds: it
-// changes once the program has taken a key (and goes at the run's end).
-std::pair<std::string, std::size_t> journalState(const fs::path& folder) {
-  std::pair<std::string, std::size_t> state;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    if (entry.path().extension() != ".journal") continue;
-    std::ifstream in(entry.path());
-    std::size_t keys = 0;
-    for (std::string line; std::getline(in, line);) keys += line.rfind("key ", 0) == 0;
-    state = {entry.path().filename().string(), keys};
-  }
-  return state;
-}
-
-std::size_t journals(const fs::path& folder) {
-  std::size_t n = 0;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored))
-    n += entry.path().extension() == ".journal";
-  return n;
-}
-
-// Types keys one by one, each once the program has taken the one before:
-// its journal holds one key more, or a fresh journal has taken its place
-// (the new race), or the run has ended and removed it.
-bool typeTaken(PtySession& s, const fs::path& folder, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to; ++i) {
-    const auto before = journalState(folder);
-    s.type(allKeys()[i]);
-    const bool restarts = i == restartKey();
-    if (!s.waitFor(
-            [&] {
-              const auto now = journalState(folder);
-              if (now.first.empty()) return true;
-              if (restarts) return now.first != before.first;
-              return now.first == before.first && now.second > before.second;
-            },
-            10000))
-      return false;
-  }
-  return true;
-}
-
-struct StateDirs {
-  ScratchDirectory run;    // where the program is started; its log goes here
-  ScratchDirectory state;  // XDG_STATE_HOME
-  ScratchDirectory home;   // HOME
-  fs::path folder() const { return state.path / "triven"; }
-  PtyOptions options(std::vector<std::string> arguments, const fs::path& directory) const {
-    PtyOptions o{24, 80, {}, std::move(arguments), directory.string()};
-    o.environment = {"XDG_STATE_HOME=" + state.path.string(), "HOME=" + home.path.string()};
-    return o;
-  }
-};
-
-std::vector<std::string> rowsOf(const PtySession& s) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= 24; ++r) rows.push_back(trimmed(s.row(r)));
-  return rows;
-}
-
 // The picture of the screen shown now, as F12 saves it (the program never
 // sees the key): empty when none was saved.
 Picture screenshot(PtySession& s, const fs::path& directory) {
@@ -219,14 +149,6 @@ Picture screenshot(PtySession& s, const fs::path& directory) {
   const DecodedPng png = decodePng(readFile(saved));
   fs::remove(saved);
   return png.picture;
-}
-
-// Waits until the program has drawn its screen and gone quiet.
-void settleFrame(PtySession& s) {
-  for (std::size_t seen = s.output().size();; seen = s.output().size()) {
-    s.settle(120);
-    if (s.output().size() == seen) return;
-  }
 }
 
 TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
@@ -250,7 +172,7 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     {
       PtySession s(dirs.options({}, dirs.run.path));
       ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
-      ASSERT_TRUE(typeTaken(s, dirs.folder(), 0, typed));
+      ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), 0, typed, restartKey()));
       // Lost at once or a moment later, while the program still writes.
       s.settle(pause(random));
       s.signal(signals[which]);
@@ -265,9 +187,9 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     const std::deque<DateTime> early = clockReadings(fs::exists(logPath) ? readFile(logPath) : "");
     EXPECT_TRUE(screenshot(s, dirs.run.path) == scripted(typed, early).picture)
         << "the screen as at the last key";
-    ASSERT_TRUE(typeTaken(s, dirs.folder(), typed, total - 1));
+    ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), typed, total - 1, restartKey()));
     const Picture closing = screenshot(s, dirs.run.path);
-    ASSERT_TRUE(typeTaken(s, dirs.folder(), total - 1, total));
+    ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), total - 1, total, restartKey()));
     EXPECT_EQ(s.waitExit(8000), 0);
     EXPECT_EQ(s.errorOutput(), "");
     EXPECT_EQ(journals(dirs.folder()), 0u) << "the journal is removed at the end";
