@@ -133,7 +133,11 @@ std::optional<DateTime> Journal::replayedClock() {
 
 std::optional<LogJournal::Replayed> Journal::replayedOpen(const std::string& path, LogFile& file) {
   const journal::Record* record = next();
-  if (record == nullptr) return std::nullopt;
+  if (record == nullptr) {
+    // A check opens no log of its own: it ends here.
+    if (mode_ == Mode::Check) settle();
+    return std::nullopt;
+  }
   const auto* log = std::get_if<journal::LogRecord>(record);
   if (log == nullptr || log->name != path) mismatch("log");
   ++next_;

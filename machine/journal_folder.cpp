@@ -13,6 +13,8 @@
 #include <ctime>
 #include <random>
 
+#include "machine/journal_readme.h"
+
 namespace journal {
 
 namespace {
@@ -57,6 +59,12 @@ LockedFile createLocked(const std::string& folder, const std::string& header, st
   if (!makeFolders(folder)) {
     error = folder + ": " + std::strerror(errno);
     return {};
+  }
+  // What the folder holds, for whoever finds it (once; never overwritten).
+  const std::string readme = folder + "/README";
+  if (int fd = ::open(readme.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+    writeAll(fd, std::string(kJournalReadme));
+    ::close(fd);
   }
   std::random_device random;
   const std::string base = folder + "/run-" + std::to_string(std::time(nullptr)) + "-" +

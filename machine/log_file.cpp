@@ -139,7 +139,8 @@ void LogFile::endReplay() {
 }
 
 void LogFile::write(std::string_view bytes) {
-  if (fd_ < 0) return;
+  // An empty piece (the empty line's text) writes nothing and is no record.
+  if (fd_ < 0 || bytes.empty()) return;
   if (replaying_) {
     writeReplayed(bytes);
     return;
