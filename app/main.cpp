@@ -119,6 +119,7 @@ int run(Charset charset, bool resume) {
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
+    endJournal(journal, true);
     return 2;
   }
   Machine machine(frontend);

@@ -41,6 +41,7 @@ int runInWindow(int scale, bool resume) {
     WindowFrontend frontend;
     if (const std::string why = frontend.open(options); !why.empty()) {
       std::fprintf(stderr, "%s\n", why.c_str());
+      endJournal(journal, true);
       return 2;
     }
     Machine machine(frontend);

@@ -109,10 +109,11 @@ struct XvfbWindowTest : ::testing::Test {
   }
   // `triven --window --scale 2` in the work directory; its window's id.
   std::string start() {
-    program.emplace(ChildProcess::Options{{TRIVEN_BINARY, "--window", "--scale", "2"},
-                                          {x.displayVariable(), "SDL_AUDIODRIVER=dummy"},
-                                          {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
-                                          dir.path().string()});
+    program.emplace(ChildProcess::Options{
+        {TRIVEN_BINARY, "--window", "--scale", "2"},
+        {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + dir.path().string()},
+        {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
+        dir.path().string()});
     std::string ids;
     EXPECT_EQ(x.xdotool({"search", "--sync", "--name", "^triven$"}, &ids), 0);
     const std::string id = ids.substr(0, ids.find('\n'));
