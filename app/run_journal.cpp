@@ -8,46 +8,8 @@
 #include <stdexcept>
 
 #include "argument_text.h"
-#include "console/console.h"
+#include "journal_check.h"
 #include "machine/journal_folder.h"
-
-namespace {
-
-// The front-end of a checking replay, which never reaches it.
-class NoFrontend : public Frontend {
- public:
-  Key nextKey(const TextScreen&, const GraphicPlane&, KeyWait) override { return unexpected(); }
-  void awaitKey(const TextScreen&, const GraphicPlane&) override { unexpected(); }
-  void beep() override {}
-  DateTime now() override {
-    unexpected();
-    return {};
-  }
-
- private:
-  [[noreturn]] Key unexpected() { throw std::logic_error("the check went past the journal"); }
-};
-
-// Replays the journal with no front-end: empty when it fits the program and
-// the logs are as its run left them, else why not.
-std::string check(const journal::Contents& contents, std::size_t bytes) {
-  Journal journal(nullptr, contents, bytes, Journal::Mode::Check);
-  NoFrontend frontend;
-  Machine machine(frontend);
-  machine.setJournal(&journal);
-  Console console(machine);
-  try {
-    runMainFlow(console);
-  } catch (const ReplayChecked&) {
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    // A way out cannot come from a journal: the program ended inside it.
-  }
-  return {};
-}
-
-}  // namespace
 
 RunJournal journalForNewRun() {
   RunJournal run;
@@ -87,7 +49,7 @@ std::string journalForResume(RunJournal& out) {
       ::close(file.fd);
       return named + "its directory " + shownArgument(contents.directory) + ": " + std::strerror(e);
     }
-    if (const std::string why = check(contents, bytes.size()); !why.empty()) {
+    if (const std::string why = checkLostRun(contents, bytes.size()); !why.empty()) {
       ::close(file.fd);
       return named + shownArgument(why);
     }

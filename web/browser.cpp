@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // The page object `trivenPage` is defined by web/page/triven.js before the
 // program's script loads.
 
@@ -28,6 +30,13 @@ EM_JS(void, triven_local_time, (int* fields), {
   var t = trivenPage.localTime();
   for (var i = 0; i < 6; ++i) HEAP32[(fields >> 2) + i] = t[i];
 });
+
+EM_JS(char*, triven_take_resume_choice, (), {
+  var key = trivenPage.takeResumeChoice();
+  return key ? stringToNewUTF8(key) : 0;
+});
+
+EM_JS(void, triven_notice, (const char* line), { trivenPage.notice(UTF8ToString(line)); });
 
 EM_ASYNC_JS(void, triven_wait_for_restart, (int outcome, const char* message),
             { await trivenPage.runEnded(outcome, UTF8ToString(message)); });
@@ -57,6 +66,16 @@ void placeCursor(int row, int column, bool shown) { triven_place_cursor(row, col
 void beep() { triven_beep(); }
 
 void localTime(int fields[6]) { triven_local_time(fields); }
+
+std::string takeResumeChoice() {
+  char* key = triven_take_resume_choice();
+  if (key == nullptr) return {};
+  std::string out(key);
+  std::free(key);
+  return out;
+}
+
+void notice(const std::string& line) { triven_notice(line.c_str()); }
 
 void waitForRestart(int outcome, const std::string& message) {
   triven_wait_for_restart(outcome, message.c_str());

@@ -18,6 +18,7 @@ enum class KeyKind : int {
   Backspace = 3,
   Break = 4,  // Ctrl+C
   Other = 5,  // a key without a character (arrows, Tab, ...)
+  Resume = 6,  // 「続きから / Resume」: the run under way gives way to a lost one
 };
 
 struct PageKey {
@@ -42,6 +43,11 @@ void placeCursor(int row, int column, bool shown);
 void beep();
 // The browser's local date and time: year, month, day, hour, minute, second.
 void localTime(int fields[6]);
+// The lost run's journal the user chose to go on with (its key in the
+// storage), taken; empty when none was chosen.
+std::string takeResumeChoice();
+// A line for the page's status (a resume refused).
+void notice(const std::string& line);
 // Tells the page the run has ended (0 finished, 1 broken, 2 an error with
 // `message`), and returns when the user asks for a new start.
 void waitForRestart(int outcome, const std::string& message);

@@ -8,7 +8,7 @@
 // with its clock fixed at the scripted front-end's (1995-06-15 14:03:27),
 // gets the same keys as key events (an input method's text through the
 // DevTools' IME commands, a new start through the button, reloads, a closed
-// and reopened tab). At every picture step and at the end the canvas's
+// and reopened tab, a closed tab whose race is resumed at the next load). At every picture step and at the end the canvas's
 // pixels must equal the native picture, the bells the native beeps, the
 // cursor mark the native cursor (hidden while the editor polls and after an
 // end), and the logs in the browser's storage the native log files byte for
@@ -51,7 +51,7 @@ function parseScript(text) {
     const word = space < 0 ? line : line.slice(0, space);
     const rest = space < 0 ? '' : line.slice(space + 1);
     if (['type', 'line', 'ime', 'key', 'picture', 'log'].includes(word)) steps.push({ word, rest });
-    else if (['restart', 'reload', 'reopen'].includes(word)) steps.push({ word });
+    else if (['restart', 'reload', 'reopen', 'resume'].includes(word)) steps.push({ word });
     else throw new Error(`script line ${index + 1}: ${line}`);
   });
   steps.push({ word: 'picture', rest: 'end' });
@@ -184,6 +184,16 @@ class Session {
       case 'reopen':
         await this.browser.send('Target.closeTarget', { targetId: this.page.targetId });
         return this.openPage();
+      case 'resume':
+        // The tab closed; at the next load the lost race is offered.
+        await this.browser.send('Target.closeTarget', { targetId: this.page.targetId });
+        await this.openPage();
+        await this.page.waitFor('!document.getElementById("resume").hidden', 20000,
+                                'the offer to resume');
+        await this.click('#resume');
+        await this.page.waitFor('document.getElementById("resume").hidden', 20000,
+                                'the offer taken');
+        return this.idle();
     }
     throw new Error(`no step ${s.word}`);
   }
