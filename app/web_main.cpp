@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "journal_check.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
+#include "journal_check.h"
 #include "machine/journal.h"
 #include "machine/machine.h"
 #include "web/browser.h"
@@ -43,8 +43,7 @@ int main() {
     bool givenWay = false;
     {
       std::unique_ptr<Journal> journal;
-      if (const std::string key = browser::takeResumeChoice(); !key.empty())
-        journal = lostRun(key);
+      if (const std::string key = browser::takeResumeChoice(); !key.empty()) journal = lostRun(key);
       if (!journal) {
         if (auto store = web_journal::fresh(journal::header(web_journal::kDirectory)))
           journal = std::make_unique<Journal>(std::move(store), web_journal::kDirectory);

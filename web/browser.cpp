@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-
 // The page object `trivenPage` is defined by web/page/triven.js before the
 // program's script loads.
 
@@ -31,9 +29,12 @@ EM_JS(void, triven_local_time, (int* fields), {
   for (var i = 0; i < 6; ++i) HEAP32[(fields >> 2) + i] = t[i];
 });
 
-EM_JS(char*, triven_take_resume_choice, (), {
+// The chosen journal's key (a short ASCII name), copied into the buffer.
+EM_JS(int, triven_take_resume_choice, (char* buffer, int size), {
   var key = trivenPage.takeResumeChoice();
-  return key ? stringToNewUTF8(key) : 0;
+  if (!key) return 0;
+  stringToUTF8(key, buffer, size);
+  return 1;
 });
 
 EM_JS(void, triven_notice, (const char* line), { trivenPage.notice(UTF8ToString(line)); });
@@ -68,11 +69,9 @@ void beep() { triven_beep(); }
 void localTime(int fields[6]) { triven_local_time(fields); }
 
 std::string takeResumeChoice() {
-  char* key = triven_take_resume_choice();
-  if (key == nullptr) return {};
-  std::string out(key);
-  std::free(key);
-  return out;
+  char buffer[256] = {};
+  if (triven_take_resume_choice(buffer, sizeof buffer) == 0) return {};
+  return buffer;
 }
 
 void notice(const std::string& line) { triven_notice(line.c_str()); }

@@ -16,8 +16,8 @@ enum class KeyKind : int {
   Return = 1,
   Escape = 2,
   Backspace = 3,
-  Break = 4,  // Ctrl+C
-  Other = 5,  // a key without a character (arrows, Tab, ...)
+  Break = 4,   // Ctrl+C
+  Other = 5,   // a key without a character (arrows, Tab, ...)
   Resume = 6,  // 「続きから / Resume」: the run under way gives way to a lost one
 };
 

@@ -2,19 +2,23 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-
 EM_JS(int, triven_journal_create, (const char* header),
       { return Module['journalStore'].create(UTF8ToString(header)) ? 1 : 0; });
 EM_JS(void, triven_journal_take, (const char* key),
       { Module['journalStore'].take(UTF8ToString(key)); });
 EM_JS(int, triven_journal_append, (const char* text),
       { return Module['journalStore'].append(UTF8ToString(text)) ? 1 : 0; });
-EM_JS(int, triven_journal_cut, (int length), { return Module['journalStore'].cut(length) ? 1 : 0; });
+EM_JS(int, triven_journal_cut, (int length),
+      { return Module['journalStore'].cut(length) ? 1 : 0; });
 EM_JS(void, triven_journal_remove, (), { Module['journalStore'].remove(); });
-EM_JS(char*, triven_journal_text, (const char* key), {
+// The journal's length in bytes (-1 when there is none), then its text.
+EM_JS(int, triven_journal_length, (const char* key), {
   var text = Module['journalStore'].text(UTF8ToString(key));
-  return text === null ? 0 : stringToNewUTF8(text);
+  return text == = null ? -1 : lengthBytesUTF8(text);
+});
+EM_JS(void, triven_journal_copy, (const char* key, char* buffer, int size), {
+  var text = Module['journalStore'].text(UTF8ToString(key));
+  stringToUTF8(text == = null ? '' : text, buffer, size);
 });
 
 namespace {
@@ -25,7 +29,9 @@ class PageStore : public JournalStore {
   bool append(const std::string& bytes) override {
     return triven_journal_append(bytes.c_str()) != 0;
   }
-  bool cut(std::size_t length) override { return triven_journal_cut(static_cast<int>(length)) != 0; }
+  bool cut(std::size_t length) override {
+    return triven_journal_cut(static_cast<int>(length)) != 0;
+  }
   bool restart(const std::string& header) override {
     triven_journal_remove();
     return triven_journal_create(header.c_str()) != 0;
@@ -48,10 +54,11 @@ std::unique_ptr<JournalStore> taken(const std::string& key) {
 }
 
 std::string text(const std::string& key) {
-  char* t = triven_journal_text(key.c_str());
-  if (t == nullptr) return {};
-  std::string out(t);
-  std::free(t);
+  const int length = triven_journal_length(key.c_str());
+  if (length <= 0) return {};
+  std::string out(static_cast<std::size_t>(length) + 1, '\0');
+  triven_journal_copy(key.c_str(), out.data(), length + 1);
+  out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
