@@ -173,9 +173,9 @@ int main(int argc, char** argv) {
       std::puts("triven " TRIVEN_VERSION);
       return 0;
     }
-    // The first argument that is wrong: an unknown one, or one after --help
-    // or --version.
-    const bool known = arg == "--help" || arg == "--version";
+    // The first argument that is wrong: an unknown one, or one after --help,
+    // --version or --resume.
+    const bool known = arg == "--help" || arg == "--version" || arg == "--resume";
     const std::string_view wrong = known ? argv[2] : argv[1];
     std::fprintf(stderr, "triven: %s '%s'\n",
                  !known && wrong.rfind("-", 0) == 0 ? "unknown option" : "unexpected argument",

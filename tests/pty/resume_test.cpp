@@ -49,11 +49,8 @@ struct KeyList {
   }
 };
 
-// The index of the key that starts the second race.
-std::size_t& restartKey() {
-  static std::size_t index = 0;
-  return index;
-}
+// The index of the key that starts the second race (set with the keys).
+std::size_t restartIndex = 0;
 
 // An 18-runner race with marks, heavy going and a correction, then a
 // second race of 5 runners after the restart: set-up, data entry, the
@@ -63,7 +60,7 @@ const std::vector<std::string>& allKeys() {
     KeyList k;
     scriptRaceUpToEditor(k);
     scriptRaceCorrection(k);
-    restartKey() = k.keys.size();
+    restartIndex = k.keys.size();
     k.type("y");
     k.type("nyx").type("nn").line("5").line("1").line("11").line("4").line("3").line("1").line("1");
     k.type("5557555755");
@@ -73,6 +70,11 @@ const std::vector<std::string>& allKeys() {
     return k.keys;
   }();
   return keys;
+}
+
+std::size_t restartKey() {
+  allKeys();
+  return restartIndex;
 }
 
 // The scripted front-end with the clock readings of a real run, one per
@@ -113,10 +115,12 @@ struct Played {
 
 // The first `count` keys in one uninterrupted run of the scripted front-end:
 // the screen at the last frame and the log.
-Played scripted(std::size_t count, std::deque<DateTime> times) {
+Played scripted(std::size_t count, std::deque<DateTime> times, const std::string& existing = "") {
   ScratchDirectory dir;
   const fs::path before = fs::current_path();
   fs::current_path(dir.path);
+  if (!existing.empty() && !times.empty())
+    std::ofstream(dir.path / logFileName(times.front()), std::ios::binary) << existing;
   ClockedScript frontend(std::move(times));
   for (std::size_t i = 0; i < count; ++i) frontend.key(allKeys()[i]);
   Machine machine(frontend);
@@ -203,6 +207,31 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     EXPECT_EQ(fs::directory_iterator(dirs.home.path), fs::directory_iterator())
         << "nothing written where the resume was started";
   }
+}
+
+// A log that ended in an end-of-file mark before the run: the run cut it at
+// the opening, the resume does not cut again, and the log ends as one
+// uninterrupted run's (the old text, then the races).
+TEST(Resume, ALogThatEndedInAnEndOfFileMarkIsCutOnceAcrossTheResume) {
+  const std::string existing = std::string("old race\r\n") + "\x1a\x1a";
+  StateDirs dirs;
+  const fs::path logPath = dirs.run.path / todaysLogName();
+  std::ofstream(logPath, std::ios::binary) << existing;
+  const std::size_t typed = 60;  // in the data entry of the first race
+  {
+    PtySession s(dirs.options({}, dirs.run.path));
+    ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
+    ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), 0, typed, restartKey()));
+    s.signal(SIGKILL);
+    s.waitExit();
+  }
+  PtySession s(dirs.options({"--resume"}, dirs.home.path));
+  settleFrame(s);
+  ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), typed, allKeys().size(), restartKey()));
+  EXPECT_EQ(s.waitExit(8000), 0);
+  const std::string log = readFile(logPath);
+  EXPECT_EQ(log.rfind("old race\r\n\r\n", 0), 0u) << "the mark cut once, the old text kept";
+  EXPECT_EQ(log, scripted(allKeys().size(), clockReadings(log), existing).log);
 }
 
 }  // namespace

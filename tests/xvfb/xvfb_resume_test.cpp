@@ -129,6 +129,18 @@ TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
     EXPECT_EQ(program->wait(), 0) << "a closed window ends well";
     EXPECT_EQ(journals(), 1u) << "and keeps its journal";
   }
+  {
+    // A new run says in its title that a lost race waits; Ctrl+C ends it
+    // and takes its own journal with it.
+    auto [program, window] = start({}, elsewhere);
+    std::string title;
+    x.xdotool({"getwindowname", window}, &title);
+    EXPECT_EQ(title, "triven: 1 unfinished race; triven --resume goes on with it\n");
+    EXPECT_EQ(x.xdotool({"key", "ctrl+c"}), 0);
+    EXPECT_EQ(program->wait(), 130);
+    EXPECT_EQ(program->errors(), "triven: 1 unfinished race; triven --resume goes on with it\n");
+    EXPECT_EQ(journals(), 1u);
+  }
   const DateTime opened = openingTime(logOf());
   auto [program, window] = start({"--resume"}, elsewhere);
   const auto editor = scripted([](ScriptedFrontend& f) { scriptRaceUpToEditor(f); }, opened);
