@@ -129,10 +129,11 @@ int run(Charset charset, bool resume) {
     RunOutcome outcome = runMainFlow(console);
     frontend.show(machine.screen(), machine.plane());
     frontend.restore();
-    // The journal stays after a hang-up or SIGTERM, for --resume.
-    const std::string left =
-        endJournal(journal, outcome == RunOutcome::Finished || outcome == RunOutcome::Broken);
-    if (!left.empty() && outcome != RunOutcome::HungUp) std::fprintf(stderr, "%s\n", left.c_str());
+    // The journal stays after a hang-up or SIGTERM, for --resume. A run
+    // that ended the program's way names the lost races still waiting.
+    const bool programsWay = outcome == RunOutcome::Finished || outcome == RunOutcome::Broken;
+    const std::string left = endJournal(journal, programsWay);
+    if (!left.empty() && programsWay) std::fprintf(stderr, "%s\n", left.c_str());
     switch (outcome) {
       case RunOutcome::Finished:
         return 0;

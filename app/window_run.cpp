@@ -50,8 +50,11 @@ int runInWindow(int scale, bool resume) {
     try {
       const RunOutcome outcome = runMainFlow(console);
       frontend.show(machine.screen(), machine.plane());
-      // A closed window or a signal keeps the journal, for --resume.
-      left = endJournal(journal, outcome == RunOutcome::Finished || outcome == RunOutcome::Broken);
+      // A closed window or a signal keeps the journal, for --resume; a run
+      // that ended the program's way names the lost races still waiting.
+      const bool programsWay = outcome == RunOutcome::Finished || outcome == RunOutcome::Broken;
+      left = endJournal(journal, programsWay);
+      if (!programsWay) left.clear();
       switch (outcome) {
         case RunOutcome::Finished:
           status = 0;

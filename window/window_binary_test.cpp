@@ -75,7 +75,7 @@ TEST(WindowCommandLine, WithoutADisplayThereIsNoWindowButOneLine) {
 TEST(WindowCommandLine, HelpTellsOfTheWindow) {
   const Outcome r = triven({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Usage: triven [--help | --version | --window [--scale N]]\n"),
+  EXPECT_NE(r.out.find("Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\n  --window "), std::string::npos) << r.out;
