@@ -99,17 +99,10 @@ constexpr int kExitHungUp = 129;
 
 int run(Charset charset, bool resume) {
   RunJournal journal;
-  if (resume) {
-    if (const std::string why = journalForResume(journal); !why.empty()) {
-      std::fprintf(stderr, "triven: %s\n", why.c_str());
-      return 2;
-    }
-  } else {
-    journal = journalForNewRun();
-  }
+  std::string note;
+  if (!journalForRun(resume, journal, note)) return 2;
   TerminalOptions options;
-  if (const std::string note = unfinishedNote(journal.othersUnfinished); !note.empty() && !resume)
-    options.startNote = "triven: " + note;
+  if (!note.empty()) options.startNote = "triven: " + note;
   options.colours = colourMode();
   options.charset = charset;
   // F12: the real screen as a PNG file in the current directory.

@@ -4,11 +4,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 #include "argument_text.h"
-#include "journal_check.h"
+#include "flow/lost_run_check.h"
 #include "machine/journal_folder.h"
 
 RunJournal journalForNewRun() {
@@ -60,6 +61,19 @@ std::string journalForResume(RunJournal& out) {
     return {};
   }
   return "no unfinished race to resume";
+}
+
+bool journalForRun(bool resume, RunJournal& out, std::string& note) {
+  note.clear();
+  if (!resume) {
+    out = journalForNewRun();
+    note = unfinishedNote(out.othersUnfinished);
+    return true;
+  }
+  const std::string why = journalForResume(out);
+  if (why.empty()) return true;
+  std::fprintf(stderr, "triven: %s\n", why.c_str());
+  return false;
 }
 
 std::string endJournal(RunJournal& run, bool endedTheProgramsWay) {

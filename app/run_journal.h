@@ -27,6 +27,12 @@ RunJournal journalForNewRun();
 // or the one line that says why not.
 std::string journalForResume(RunJournal& out);
 
+// The journal of a new run, or (`resume`) of the lost run to go on with.
+// False, with the line that says why on standard error, when a resume
+// cannot be made. `note` becomes the title's note for a new run when a lost
+// race waits (empty otherwise).
+bool journalForRun(bool resume, RunJournal& out, std::string& note);
+
 // How `machine` goes on: it keeps the run's journal.
 inline void attach(Machine& machine, RunJournal& run) { machine.setJournal(run.journal.get()); }
 

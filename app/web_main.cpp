@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "flow/lost_run_check.h"
 #include "flow/main_flow.h"
-#include "journal_check.h"
 #include "machine/journal.h"
 #include "machine/machine.h"
 #include "web/browser.h"

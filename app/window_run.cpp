@@ -27,15 +27,7 @@ int runInWindow(int scale, bool resume) {
   int endSignal = 0;
   int status = 0;
   RunJournal journal;
-  if (resume) {
-    if (const std::string why = journalForResume(journal); !why.empty()) {
-      std::fprintf(stderr, "triven: %s\n", why.c_str());
-      return 2;
-    }
-  } else {
-    journal = journalForNewRun();
-  }
-  options.startNote = resume ? std::string() : unfinishedNote(journal.othersUnfinished);
+  if (!journalForRun(resume, journal, options.startNote)) return 2;
   std::string left;
   {
     WindowFrontend frontend;

@@ -4,33 +4,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
-#include <variant>
 
-#include "console/console.h"
-#include "flow/main_flow.h"
-#include "machine/journal.h"
+#include "flow/lost_run_check.h"
 #include "machine/journal_format.h"
-#include "machine/machine.h"
 
 namespace {
-
-// The front-end of a checking replay, which must never reach it.
-class NoFrontend : public Frontend {
- public:
-  Key nextKey(const TextScreen&, const GraphicPlane&, KeyWait) override { reached(); }
-  void awaitKey(const TextScreen&, const GraphicPlane&) override { reached(); }
-  void beep() override {}
-  DateTime now() override { reached(); }
-  bool wasReached = false;
-
- private:
-  [[noreturn]] void reached() {
-    wasReached = true;
-    throw std::logic_error("reached");
-  }
-};
 
 // A scratch directory made the current one for the replay.
 struct Scratch {
@@ -68,21 +47,9 @@ std::string runJournalCase(const std::uint8_t* data, std::size_t size) {
 
   Scratch scratch;
   if (scratch.path.empty()) return {};
-  Journal journal(nullptr, contents, size, Journal::Mode::Check);
-  NoFrontend frontend;
-  Machine machine(frontend);
-  machine.setJournal(&journal);
-  Console console(machine);
-  try {
-    runMainFlow(console);
-  } catch (const ReplayChecked&) {
-  } catch (const ResumeRefused& e) {
-    if (std::string_view(e.what()).find('\n') != std::string_view::npos)
-      return "a refusal of more than one line";
-  } catch (const LogChanged&) {
-  } catch (const std::exception&) {
-  }
-  if (frontend.wasReached) return "the replay went past the journal to the front-end";
+  const std::string refused = checkLostRun(contents, size);
+  if (refused.find('\n') != std::string::npos) return "a refusal of more than one line";
+  if (refused == kCheckWentPast) return "the replay went past the journal to the front-end";
   if (std::filesystem::directory_iterator(scratch.path) != std::filesystem::directory_iterator())
     return "the replay wrote a file";
   return {};

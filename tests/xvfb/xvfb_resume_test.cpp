@@ -18,23 +18,11 @@
 #include "tests/work_directory.h"
 #include "tests/xvfb/close_button.h"
 #include "tests/xvfb/x_session.h"
+#include "tests/xvfb/xdo_keys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct XdoKeys {
-  const XSession& x;
-  XdoKeys& type(std::string_view ascii) {
-    EXPECT_EQ(x.xdotool({"type", "--delay", "5", std::string(ascii)}), 0);
-    return *this;
-  }
-  XdoKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
-  XdoKeys& key(const Key& k) {
-    EXPECT_EQ(x.xdotool({"key", k == keys::kReturn ? "Return" : "Escape"}), 0);
-    return *this;
-  }
-};
 
 // The picture when the scripted keys run out, and the log, with the clock
 // at `opened`.

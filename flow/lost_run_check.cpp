@@ -1,4 +1,4 @@
-#include "journal_check.h"
+#include "flow/lost_run_check.h"
 
 #include <stdexcept>
 
@@ -18,7 +18,7 @@ class NoFrontend : public Frontend {
   DateTime now() override { unexpected(); }
 
  private:
-  [[noreturn]] void unexpected() { throw std::logic_error("the check went past the journal"); }
+  [[noreturn]] void unexpected() { throw std::logic_error(kCheckWentPast); }
 };
 
 }  // namespace
