@@ -112,7 +112,8 @@ int run(Charset charset, bool resume) {
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
-    endJournal(journal, true);
+    // A new run's journal goes; a lost run's stays for another try.
+    endJournal(journal, !resume);
     return 2;
   }
   Machine machine(frontend);

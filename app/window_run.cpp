@@ -33,7 +33,8 @@ int runInWindow(int scale, bool resume) {
     WindowFrontend frontend;
     if (const std::string why = frontend.open(options); !why.empty()) {
       std::fprintf(stderr, "%s\n", why.c_str());
-      endJournal(journal, true);
+      // A new run's journal goes; a lost run's stays for another try.
+      endJournal(journal, !resume);
       return 2;
     }
     Machine machine(frontend);

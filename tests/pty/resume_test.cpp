@@ -64,6 +64,8 @@ const std::vector<std::string>& allKeys() {
     k.type("y");
     k.type("nyx").type("nn").line("5").line("1").line("11").line("4").line("3").line("1").line("1");
     k.type("5557555755");
+    // A grade no column takes: a beep, and the cell asked again.
+    k.type("z");
     for (int f = 0; f < 6; ++f)
       for (int i = 0; i < 5; ++i) k.type(std::string(1, "abc"[(i + f) % 3]));
     k.type("n").type("n");
@@ -187,6 +189,7 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     // Resumed from elsewhere: the log goes to the run's own directory.
     PtySession s(dirs.options({"--resume"}, dirs.home.path));
     settleFrame(s);
+    EXPECT_EQ(s.output().find('\a'), std::string::npos) << "the replay makes no sound";
     const fs::path logPath = dirs.run.path / todaysLogName();
     const std::deque<DateTime> early = clockReadings(fs::exists(logPath) ? readFile(logPath) : "");
     EXPECT_TRUE(screenshot(s, dirs.run.path) == scripted(typed, early).picture)
