@@ -16,6 +16,8 @@
 // end the log is also downloaded through its button and the screen saved
 // through the PNG button; both files must equal the native ones; then the
 // logs are deleted through their buttons and must stay gone after a reload.
+// Last, a race running in one tab must not be offered for resuming in
+// another, until the first tab is closed.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -382,6 +384,31 @@ async function runScript(browser, url, options, scriptFile, work) {
   return { name, checked, problems };
 }
 
+// A race still running in another tab is never offered; once that tab is
+// closed, the next load offers it.
+async function runningTabIsNotOffered(browser, url, work) {
+  const session = new Session(browser, url, work);
+  const problems = [];
+  await session.open({});
+  try {
+    await session.typeCharacters('n');
+    await session.idle();
+    const running = session.page;
+    await session.openPage();
+    await delay(500);
+    if (!(await session.page.evaluate('document.getElementById("resume").hidden')))
+      problems.push('a race running in another tab is offered');
+    await session.browser.send('Target.closeTarget', { targetId: running.targetId });
+    await session.step({ word: 'reload' });
+    await session.page.waitFor('!document.getElementById("resume").hidden', 20000,
+                               'the offer once the other tab is closed')
+        .catch(() => problems.push('the race of a closed tab is not offered'));
+  } finally {
+    await session.close();
+  }
+  return { name: 'running-tab', checked: 1, problems };
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const work = options.keep ? path.resolve(options.keep)
@@ -395,14 +422,19 @@ async function main() {
   const browser = await Chromium.launch({ executable: options.chromium });
   let failed = 0;
   try {
-    for (const script of scripts) {
-      const r = await runScript(browser, url, options, path.join(options.scripts, script), work);
+    const runs = scripts.map((script) => () =>
+      runScript(browser, url, options, path.join(options.scripts, script), work));
+    if (!options.only) runs.push(() => runningTabIsNotOffered(browser, url, work));
+    for (const run of runs) {
+      const r = await run();
       if (r.problems.length) {
         ++failed;
         console.log(`FAIL ${r.name}`);
         for (const p of r.problems) console.log(`  ${p}`);
       } else {
-        console.log(`ok   ${r.name}: ${r.checked} pictures: pixels, bells, cursor and logs equal the native run`);
+        console.log(r.name === 'running-tab'
+                        ? `ok   ${r.name}: a race running in another tab is not offered; once closed, it is`
+                        : `ok   ${r.name}: ${r.checked} pictures: pixels, bells, cursor and logs equal the native run`);
       }
     }
   } finally {
