@@ -237,4 +237,32 @@ TEST(Resume, ALogThatEndedInAnEndOfFileMarkIsCutOnceAcrossTheResume) {
   EXPECT_EQ(log, scripted(allKeys().size(), clockReadings(log), existing).log);
 }
 
+// Lost again after the resume (the journal then holds the first way out in
+// its middle) and resumed again: still the log of one uninterrupted run.
+TEST(Resume, ARunLostTwiceComesBackTwice) {
+  StateDirs dirs;
+  const std::size_t firstLoss = 50, secondLoss = 150, total = allKeys().size();
+  {
+    PtySession s(dirs.options({}, dirs.run.path));
+    ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
+    ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), 0, firstLoss, restartKey()));
+    s.signal(SIGTERM);
+    EXPECT_EQ(s.waitExit(), 128 + SIGTERM);
+  }
+  {
+    PtySession s(dirs.options({"--resume"}, dirs.home.path));
+    settleFrame(s);
+    ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), firstLoss, secondLoss, restartKey()));
+    s.signal(SIGHUP);
+    EXPECT_EQ(s.waitExit(), 129);
+  }
+  PtySession s(dirs.options({"--resume"}, dirs.home.path));
+  settleFrame(s);
+  ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), secondLoss, total, restartKey()));
+  EXPECT_EQ(s.waitExit(8000), 0);
+  const std::string log = readFile(dirs.run.path / todaysLogName());
+  EXPECT_EQ(log, scripted(total, clockReadings(log)).log);
+  EXPECT_EQ(journals(dirs.folder()), 0u);
+}
+
 }  // namespace
