@@ -14,11 +14,11 @@ EM_JS(void, triven_journal_remove, (), { Module['journalStore'].remove(); });
 // The journal's length in bytes (-1 when there is none), then its text.
 EM_JS(int, triven_journal_length, (const char* key), {
   var text = Module['journalStore'].text(UTF8ToString(key));
-  return text == = null ? -1 : lengthBytesUTF8(text);
+  return text == null ? -1 : lengthBytesUTF8(text);
 });
 EM_JS(void, triven_journal_copy, (const char* key, char* buffer, int size), {
   var text = Module['journalStore'].text(UTF8ToString(key));
-  stringToUTF8(text == = null ? '' : text, buffer, size);
+  stringToUTF8(text == null ? '' : text, buffer, size);
 });
 
 namespace {
