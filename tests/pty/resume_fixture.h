@@ -97,11 +97,15 @@ inline std::vector<std::string> rowsOf(const PtySession& s) {
   return rows;
 }
 
-// Waits until the program has drawn its screen and gone quiet.
-inline void settleFrame(PtySession& s) {
+// Waits until the program has drawn its first screen and gone quiet. Keys
+// typed before it has taken the terminal (a resume first checks the whole
+// journal) would be lost when it sets its modes, so the first bytes of its
+// frame are awaited however long a loaded machine takes.
+inline bool settleFrame(PtySession& s) {
+  if (!s.waitFor([&] { return !s.output().empty(); }, 30000)) return false;
   for (std::size_t seen = s.output().size();; seen = s.output().size()) {
     s.settle(120);
-    if (s.output().size() == seen) return;
+    if (s.output().size() == seen) return true;
   }
 }
 

@@ -188,7 +188,7 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
 
     // Resumed from elsewhere: the log goes to the run's own directory.
     PtySession s(dirs.options({"--resume"}, dirs.home.path));
-    settleFrame(s);
+    ASSERT_TRUE(settleFrame(s));
     EXPECT_EQ(s.output().find('\a'), std::string::npos) << "the replay makes no sound";
     const fs::path logPath = dirs.run.path / todaysLogName();
     const std::deque<DateTime> early = clockReadings(fs::exists(logPath) ? readFile(logPath) : "");
@@ -229,7 +229,7 @@ TEST(Resume, ALogThatEndedInAnEndOfFileMarkIsCutOnceAcrossTheResume) {
     s.waitExit();
   }
   PtySession s(dirs.options({"--resume"}, dirs.home.path));
-  settleFrame(s);
+  ASSERT_TRUE(settleFrame(s));
   ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), typed, allKeys().size(), restartKey()));
   EXPECT_EQ(s.waitExit(8000), 0);
   const std::string log = readFile(logPath);
@@ -251,13 +251,13 @@ TEST(Resume, ARunLostTwiceComesBackTwice) {
   }
   {
     PtySession s(dirs.options({"--resume"}, dirs.home.path));
-    settleFrame(s);
+    ASSERT_TRUE(settleFrame(s));
     ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), firstLoss, secondLoss, restartKey()));
     s.signal(SIGHUP);
     EXPECT_EQ(s.waitExit(), 129);
   }
   PtySession s(dirs.options({"--resume"}, dirs.home.path));
-  settleFrame(s);
+  ASSERT_TRUE(settleFrame(s));
   ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), secondLoss, total, restartKey()));
   EXPECT_EQ(s.waitExit(8000), 0);
   const std::string log = readFile(dirs.run.path / todaysLogName());
