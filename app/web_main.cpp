@@ -26,7 +26,7 @@ std::unique_ptr<Journal> lostRun(const std::string& key) {
   if (why.empty() && contents.directory != web_journal::kDirectory) why = "it is not this page's";
   if (why.empty()) why = checkLostRun(contents, bytes.size());
   if (!why.empty()) {
-    browser::notice("続きから始められません: " + why);
+    browser::notice(why);
     return nullptr;
   }
   return std::make_unique<Journal>(web_journal::taken(key), std::move(contents), bytes.size(),

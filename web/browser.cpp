@@ -39,6 +39,9 @@ EM_JS(int, triven_take_resume_choice, (char* buffer, int size), {
 
 EM_JS(void, triven_notice, (const char* line), { trivenPage.notice(UTF8ToString(line)); });
 
+EM_JS(void, triven_download, (const char* bytes, int size, const char* name),
+      { trivenPage.downloadBytes(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name)); });
+
 EM_ASYNC_JS(void, triven_wait_for_restart, (int outcome, const char* message),
             { await trivenPage.runEnded(outcome, UTF8ToString(message)); });
 
@@ -75,6 +78,10 @@ std::string takeResumeChoice() {
 }
 
 void notice(const std::string& line) { triven_notice(line.c_str()); }
+
+void download(const char* bytes, std::size_t size, const std::string& name) {
+  triven_download(bytes, static_cast<int>(size), name.c_str());
+}
 
 void waitForRestart(int outcome, const std::string& message) {
   triven_wait_for_restart(outcome, message.c_str());

@@ -16,9 +16,10 @@ enum class KeyKind : int {
   Return = 1,
   Escape = 2,
   Backspace = 3,
-  Break = 4,   // Ctrl+C
-  Other = 5,   // a key without a character (arrows, Tab, ...)
-  Resume = 6,  // 「続きから / Resume」: the run under way gives way to a lost one
+  Break = 4,      // Ctrl+C
+  Other = 5,      // a key without a character (arrows, Tab, ...)
+  EraseLine = 6,  // Ctrl+U
+  Resume = 7,     // 「続きから / Resume」: the run under way gives way to a lost one
 };
 
 struct PageKey {
@@ -48,6 +49,8 @@ void localTime(int fields[6]);
 std::string takeResumeChoice();
 // A line for the page's status (a resume refused).
 void notice(const std::string& line);
+// Hands the page a file to download: `size` bytes at `bytes`, named `name`.
+void download(const char* bytes, std::size_t size, const std::string& name);
 // Tells the page the run has ended (0 finished, 1 broken, 2 an error with
 // `message`), and returns when the user asks for a new start.
 void waitForRestart(int outcome, const std::string& message);
