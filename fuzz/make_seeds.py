@@ -2,9 +2,10 @@
 """Writes the seed corpora of the fuzzers: whole races of every table
 layout, with corrections, restarts, refused keys and lines, and breaks.
 
-The byte format is that of keysFromBytes (fuzz/program_case.h): a byte is its
-key, 0xFF 0x00 a key without a character, 0xFF 0x01 a character without a
-Shift-JIS form, 0xFF 0x04 the break key. The key decoder's seeds are
+The byte format is that of programInputFromBytes (fuzz/program_case.h): three
+bytes for the clock, then the keys: a byte is its key (Ctrl+C, Ctrl+U, Ctrl+W
+and Ctrl+L the keys a terminal makes of them), 0xFF and a byte one of the
+special keys, in the order of kSpecialKeys. The key decoder's seeds are
 raw terminal bytes; the Shift-JIS conversion's are bytes it reads both as
 Shift-JIS and as UTF-8. Run it from anywhere; it rewrites fuzz/corpus/ beside
 itself.
@@ -14,6 +15,23 @@ import os
 OTHER = b"\xff\x00"
 UNCONVERTIBLE = b"\xff\x01"
 BREAK = b"\xff\x04"
+ERASE_LINE = b"\x15"
+ERASE_WORD = b"\x17"
+HANG_UP = b"\xff\x07"
+END_REQUESTED = b"\xff\x08"
+REDRAW = b"\x0c"
+SCREENSHOT = b"\xff\x0a"
+FAIL_LOG_WRITES = b"\xff\x0b"
+FAIL_LOG_OPEN = b"\xff\x0c"
+
+# The clock's bytes: the start date by its place in programInputFromBytes's
+# table, the time (below 128: so many 28-second steps before midnight), and
+# the seconds each key takes.
+JUNE_15, Y1999_12_31, Y2024_02_29, Y2026_12_31 = 0, 4, 8, 14
+
+
+def clock(date=JUNE_15, before_midnight=127, seconds_per_key=1):
+    return bytes([date, before_midnight, seconds_per_key])
 RET = b"\r"
 ESC = b"\x1b"
 
@@ -62,7 +80,7 @@ NO_CORRECTION = b"n"
 ANOTHER = b"y"
 END = b"n"
 
-SEEDS = {
+RACE_SEEDS = {
     "regular-6-log": start_up() + race("regular", 6) + NO_CORRECTION + END,
     "regular-9-class2-marks-correction": start_up(lcd=True)
     + race("regular", 9, paper=True, own=True, race_class=2)
@@ -112,6 +130,35 @@ SEEDS = {
     + BREAK,
     "break-in-the-editor": start_up() + race("steeplechase", 5) + b"y" + b"66" + BREAK,
 }
+
+SEEDS = {name: clock() + keys for name, keys in RACE_SEEDS.items()}
+SEEDS.update({
+    # The line editor's erase keys in every kind of line: a word and the
+    # blanks after it, the whole line, and both on an empty line.
+    "erase-keys-in-lines": clock(Y2026_12_31, 100, 3) + start_up()
+    + b"n" + b"n" + b"1 2 " + ERASE_WORD + ERASE_WORD + b"9" + RET
+    + ERASE_LINE + ERASE_WORD + b"77" + ERASE_LINE + b"8" + RET
+    + b"1" + RET + b"11" + RET + b"3" + RET + b"3 " + ERASE_WORD + b"3" + RET + b"1" + RET
+    + b"1" + RET + weights(8) + b"".join(grades(8, c) for c in range(6)) + NO_CORRECTION + END,
+    # A run across midnight on 29 February: the second race's log is the
+    # next day's.
+    "across-midnight-two-logs": clock(Y2024_02_29, 20, 10) + start_up() + race("maiden", 6)
+    + NO_CORRECTION + ANOTHER + start_up() + race("regular", 6) + NO_CORRECTION + END,
+    # The log's disk full in the middle of a race; the program started again
+    # appends to what the log holds.
+    "log-write-fails-then-again": clock(Y1999_12_31, 127, 2) + start_up()
+    + set_up(False, False, 6, 2, 3, 3, 3, 1, 1) + weights(6) + FAIL_LOG_WRITES
+    + b"".join(grades(6, c) for c in range(6)) + start_up() + race("regular", 6)
+    + NO_CORRECTION + END,
+    # The log cannot be opened; the next start opens it.
+    "log-open-fails-then-again": clock(Y2026_12_31, 127, 1) + b"n" + FAIL_LOG_OPEN + b"y"
+    + start_up() + race("maiden", 5) + NO_CORRECTION + END,
+    # Ctrl+L and F12 in the table and the editor, then the display hangs up;
+    # the next start is asked to end in the editor.
+    "redraw-screenshot-hang-up-end": clock() + start_up() + race("regular", 7) + REDRAW
+    + SCREENSHOT + b"y" + b"6" + REDRAW + SCREENSHOT + HANG_UP + start_up(log=False)
+    + race("steeplechase", 5) + b"y" + b"2" + END_REQUESTED,
+})
 
 
 # Key decoder seeds: the first byte picks the cut into reads and their gaps.
