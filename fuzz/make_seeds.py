@@ -258,6 +258,73 @@ SJIS_SEEDS = {
 }
 
 
+# Renderer seeds (fuzz/render_case.cpp): a set-up byte (character set, colours,
+# rows), then steps.
+UTF8, EUC, SJIS = 0, 1, 2
+STANDARD, NO_COLOUR, DIRECT = 0, 4, 8
+ROWS_25, TALLER = 16, 32
+
+
+def r_text(data):
+    return b"\x00" + bytes([len(data)]) + data
+
+
+def r_cursor(row, column):
+    return b"\x02" + bytes([row, column])
+
+
+def r_at(v):
+    return bytes([(v + 16) >> 8, (v + 16) & 0xFF])
+
+
+def r_box(x1, y1, x2, y2, c):
+    return b"\x04" + r_at(x1) + r_at(y1) + r_at(x2) + r_at(y2) + bytes([c])
+
+
+def r_grid(column, offset, top_row, rows, c):
+    return b"\x08" + bytes([column, offset, top_row, rows - 1, c])
+
+
+def r_dark(row, column):
+    return b"\x07" + bytes([row - 1, column - 1, 1])
+
+
+R_FRAME, R_FRAME_HIDDEN, R_REDRAW = b"\x0a\x01", b"\x0a\x00", b"\x0b"
+TABLE = (b"\x06\x09" + r_box(64, 32, 618, 96, 6) + r_grid(12, 0, 2, 4, 6) + r_grid(40, 7, 2, 4, 6)
+         + r_cursor(3, 9) + b"\x01\x07" + r_text("馬番ﾄﾘｳﾞｪﾝ◎○▲△".encode("cp932")) + R_FRAME
+         + r_dark(4, 14) + r_cursor(4, 13) + r_text(b"A") + R_FRAME_HIDDEN)
+RENDER_SEEDS = {
+    "table-utf8": bytes([UTF8 | STANDARD]) + TABLE + R_REDRAW,
+    "table-euc-no-colour": bytes([EUC | NO_COLOUR]) + TABLE,
+    "table-sjis-direct-25-rows": bytes([SJIS | DIRECT | ROWS_25]) + TABLE + r_cursor(25, 1)
+    + r_text(b"last row") + R_FRAME,
+    "broken-text-taller": bytes([UTF8 | STANDARD | TALLER]) + r_cursor(1, 79)
+    + r_text(b"\x82\xa0\x85\x40\x1b[2J\x9b1m\x00\x7f\xa0\xe0\xff\xfc\xfc") + R_FRAME
+    + b"\x09\x00" + R_FRAME + r_text("①Ⅰ〜￢".encode("cp932")) + R_FRAME,
+}
+
+# Terminal input seeds: the character set, then the typed bytes.
+TERMINAL_INPUT_SEEDS = {
+    "keys-the-front-end-takes": b"\x00" + b"a\x1b[24~b\x0c\x15\x17\x03\x1b[24~\x1b",
+    "euc-and-sjis-typed": b"\x01" + "液晶ｶﾅ".encode("euc_jp") + b"\x8e\x20\xa1",
+    "sjis-typed": b"\x02" + "府中ｶﾅ".encode("cp932") + b"\x82\x1b[A\x81",
+    "cut-sequences": b"\x00" + b"\x1b[1;5\x1bO\x1b[[\x1b\x1b[200~pasted\x1b[201~\xe3\x81",
+}
+
+# Character set seeds: the set (and the locale's question), then the bytes.
+CHARSET_SEEDS = {
+    "shown-program-texts-" + str(cs): bytes([cs])
+    + "府中競馬場 ◎○▲△ 〜 ①ⅰ髙 ｶﾅ ABC".encode("cp932", errors="replace")
+    for cs in (UTF8, EUC, SJIS)
+}
+CHARSET_SEEDS.update({
+    "typed-utf8-choices": bytes([UTF8]) + "〜～¥‾−—―∥‖¬￢５ａＹ＞".encode(),
+    "typed-euc": bytes([EUC]) + "液晶〜−".encode("euc_jp") + b"\x8e\xb1\x8f\xb0\xa1",
+    "locales": bytes([EUC | 4]) + b"eucJPja_JP.UTF-8@euro",
+    "locale-not-installed": bytes([SJIS]) + b"C.UTF-8ja_JP.SJIS\x1b]2;x",
+})
+
+
 def write_all(folder, seeds):
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", folder)
     os.makedirs(out, exist_ok=True)
@@ -272,6 +339,9 @@ def main():
     write_all("sjis", SJIS_SEEDS)
     write_all("png", PNG_SEEDS)
     write_all("window_keys", WINDOW_KEYS_SEEDS)
+    write_all("render", RENDER_SEEDS)
+    write_all("terminal_input", TERMINAL_INPUT_SEEDS)
+    write_all("charset", CHARSET_SEEDS)
 
 
 if __name__ == "__main__":

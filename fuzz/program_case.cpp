@@ -27,10 +27,10 @@
 namespace fs = std::filesystem;
 
 const std::array<const Key*, 13> kSpecialKeys = {
-    &keys::kOther,      &keys::kUnconvertible,    &keys::kEscape,
-    &keys::kReturn,     &keys::kBreak,            &keys::kEraseLine,
-    &keys::kEraseWord,  &keys::kHangUp,           &keys::kEndRequested,
-    &case_keys::kRedraw, &case_keys::kScreenshot, &case_keys::kFailLogWrites,
+    &keys::kOther,           &keys::kUnconvertible,   &keys::kEscape,
+    &keys::kReturn,          &keys::kBreak,           &keys::kEraseLine,
+    &keys::kEraseWord,       &keys::kHangUp,          &keys::kEndRequested,
+    &case_keys::kRedraw,     &case_keys::kScreenshot, &case_keys::kFailLogWrites,
     &case_keys::kFailLogOpen};
 
 namespace {
@@ -127,17 +127,17 @@ long long secondsOf(const DateTime& t) {
 
 ProgramInput programInputFromBytes(const std::uint8_t* data, std::size_t size) {
   // Days that end a month or a year, and the days around 29 February.
-  static const int kDates[][3] = {
-      {1995, 6, 15}, {1995, 12, 31}, {1996, 2, 28}, {1996, 2, 29}, {1999, 12, 31}, {2000, 2, 28},
-      {2000, 2, 29}, {2001, 2, 28},  {2024, 2, 29}, {2025, 1, 31}, {2025, 4, 30}, {2025, 6, 30},
-      {2025, 9, 30}, {2025, 11, 30}, {2026, 12, 31}, {2099, 12, 31}};
+  static const int kDates[][3] = {{1995, 6, 15},  {1995, 12, 31}, {1996, 2, 28},  {1996, 2, 29},
+                                  {1999, 12, 31}, {2000, 2, 28},  {2000, 2, 29},  {2001, 2, 28},
+                                  {2024, 2, 29},  {2025, 1, 31},  {2025, 4, 30},  {2025, 6, 30},
+                                  {2025, 9, 30},  {2025, 11, 30}, {2026, 12, 31}, {2099, 12, 31}};
   auto byte = [&](std::size_t i) -> int { return i < size ? data[i] : 0; };
   ProgramInput in;
   const auto& date = kDates[byte(0) % std::size(kDates)];
   // Half the times fall in the last hour of the day, the rest anywhere in it.
   const int t = byte(1);
   const int secondOfDay = t < 128 ? 86399 - t * 28 : (t - 128) * 675;
-  in.start = DateTime{date[0], date[1], date[2], secondOfDay / 3600, secondOfDay / 60 % 60,
+  in.start = DateTime{date[0],         date[1], date[2], secondOfDay / 3600, secondOfDay / 60 % 60,
                       secondOfDay % 60};
   in.secondsPerKey = byte(2);
   if (size > 3) in.keys = keysFromBytes(data + 3, size - 3);
@@ -214,7 +214,8 @@ class CaseFrontend : public Frontend {
     const fs::path path = dir_ / blockedName_;
     std::error_code ignored;
     fs::remove(path, ignored);
-    if (fs::exists(dir_ / (blockedName_ + ".held"))) fs::rename(dir_ / (blockedName_ + ".held"), path);
+    if (fs::exists(dir_ / (blockedName_ + ".held")))
+      fs::rename(dir_ / (blockedName_ + ".held"), path);
     blockedName_.clear();
   }
 
@@ -338,7 +339,8 @@ class CaseFrontend : public Frontend {
     const auto& cells = s.cells();
     for (int r = 1; r <= kScreenRows; ++r) {
       const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
-      if (checkedOnce_ && std::memcmp(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)) == 0)
+      if (checkedOnce_ &&
+          std::memcmp(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)) == 0)
         continue;
       std::memcpy(&checked_[first], &cells[first], kScreenColumns * sizeof(Cell));
       for (int c = 1; c <= kScreenColumns; ++c) {
@@ -497,7 +499,8 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
   // user would start the program again; 64 starts at most.
   for (int start = 0; start < 64 && problem.empty(); ++start) {
     frontend.startRun();
-    const auto logsBefore = frontend.filesMade() ? logsIn(dir) : std::map<std::string, std::string>{};
+    const auto logsBefore =
+        frontend.filesMade() ? logsIn(dir) : std::map<std::string, std::string>{};
     machine.reset();
     Console console(machine);
     RunEnd end = RunEnd::KeysRanOut;

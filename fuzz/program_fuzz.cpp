@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gLocal[0] += input.keys.size();
   ++gLocal[1];
   if (gTotals != gLocal) {
-    std::atomic_ref<std::uint64_t>(gTotals[0]).fetch_add(input.keys.size(),
-                                                         std::memory_order_relaxed);
+    std::atomic_ref<std::uint64_t>(gTotals[0])
+        .fetch_add(input.keys.size(), std::memory_order_relaxed);
     std::atomic_ref<std::uint64_t>(gTotals[1]).fetch_add(1, std::memory_order_relaxed);
   }
   std::string problem = runProgramCase(input).problem;

@@ -1,7 +1,9 @@
 // The fuzzers' seed corpora replayed as ordinary tests: whole races of every
-// table layout, with corrections, restarts and hostile keys; raw
-// terminal bytes for the key decoder; drawing for the picture and its PNG;
-// Shift-JIS and UTF-8 for the conversion. Regenerate with fuzz/make_seeds.py.
+// table layout, with corrections, restarts, hostile keys, every way out and
+// failing logs; raw terminal bytes for the key decoder and the terminal's
+// input path; drawing for the picture and its PNG and for the renderer on a
+// model terminal; Shift-JIS, UTF-8 and EUC-JP for the conversions.
+// Regenerate with fuzz/make_seeds.py.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/charset_case.h"
 #include "fuzz/key_decoder_case.h"
 #include "fuzz/png_case.h"
 #include "fuzz/program_case.h"
+#include "fuzz/render_case.h"
 #include "fuzz/sjis_case.h"
+#include "fuzz/terminal_input_case.h"
 #include "machine/sjis.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +110,27 @@ TEST(FuzzCorpus, EveryPngSeedKeepsTheInvariants) {
   ASSERT_FALSE(seeds.empty());
   for (const Seed& seed : seeds)
     EXPECT_EQ(runPngCase(seed.data(), seed.bytes.size()), "") << seed.path;
+}
+
+TEST(FuzzCorpus, EveryRenderSeedShowsEachFrameOnTheModelTerminal) {
+  const auto seeds = corpus("render");
+  ASSERT_FALSE(seeds.empty());
+  for (const Seed& seed : seeds)
+    EXPECT_EQ(runRenderCase(seed.data(), seed.bytes.size()), "") << seed.path;
+}
+
+TEST(FuzzCorpus, EveryTerminalInputSeedGivesTheDecodersKeys) {
+  const auto seeds = corpus("terminal_input");
+  ASSERT_FALSE(seeds.empty());
+  for (const Seed& seed : seeds)
+    EXPECT_EQ(runTerminalInputCase(seed.data(), seed.bytes.size()), "") << seed.path;
+}
+
+TEST(FuzzCorpus, EveryCharsetSeedConvertsBothWays) {
+  const auto seeds = corpus("charset");
+  ASSERT_FALSE(seeds.empty());
+  for (const Seed& seed : seeds)
+    EXPECT_EQ(runCharsetCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
 
 // The byte format the seeds are written in.
