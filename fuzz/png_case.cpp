@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/case_bytes.h"
 #include "picture/composer.h"
@@ -20,6 +21,39 @@ bool sameIn(const Picture& a, const Picture& b, const PixelRect& area) {
       if (p[x] != q[x]) return false;
   }
   return true;
+}
+
+// The window's and the page's conversions of the last area composed, into
+// buffers wider than the picture by `spare` words or pixels a row: every
+// pixel of the area in its palette colour, nothing outside it touched.
+std::string conversionProblem(const Picture& picture, const PixelRect& area, std::size_t spare) {
+  const std::size_t pitch = kPictureWidth + spare;
+  constexpr std::uint32_t kUntouched = 0x12345678;
+  std::vector<std::uint32_t> argb(pitch * kPictureHeight, kUntouched);
+  std::vector<std::uint8_t> rgba(4 * pitch * kPictureHeight, 0x5A);
+  toArgb32(picture, area, argb.data(), pitch);
+  toRgba8(picture, area, rgba.data(), 4 * pitch);
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (std::size_t x = 0; x < pitch; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * pitch + x;
+      const std::uint8_t* p = &rgba[4 * i];
+      const bool inside = y >= area.y && y < area.y + area.height &&
+                          static_cast<int>(x) >= area.x &&
+                          static_cast<int>(x) < area.x + area.width;
+      if (!inside) {
+        if (argb[i] != kUntouched || p[0] != 0x5A || p[1] != 0x5A || p[2] != 0x5A || p[3] != 0x5A)
+          return "a conversion wrote outside its area";
+        continue;
+      }
+      const Rgb c = picture.rgbAt(static_cast<int>(x), y);
+      const std::uint32_t want =
+          0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+      if (argb[i] != want) return "toArgb32 gives another colour";
+      if (p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != 0xFF)
+        return "toRgba8 gives another colour";
+    }
+  }
+  return "";
 }
 
 // The picture kept up to date from what changed in the screen and the plane,
@@ -92,6 +126,7 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
   PictureComposer composer;
   composer.update(screen, plane);
   ReferencePicture reference(screen, plane);
+  PixelRect lastArea = kWholePicture;
   for (int step = 0; !in.done() && step < 32; ++step) {
     switch (in.byte() % 9) {
       case 0:
@@ -124,6 +159,7 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
         break;
     }
     const PixelRect area = composer.update(screen, plane);
+    if (!area.empty()) lastArea = area;
     PixelRect changed;
     const Picture& want = reference.update(screen, plane, changed);
     // Outside both areas neither picture changed: the whole of them is
@@ -139,6 +175,8 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
   }
   if (!(composer.picture() == composePicture(screen, plane)))
     return "the kept picture differs from a fresh one";
+  if (std::string p = conversionProblem(composer.picture(), lastArea, size % 3); !p.empty())
+    return p;
   // One of the two forms of the file, as the first byte chooses: each is a
   // whole picture's work.
   for (PngDeflate deflate :
