@@ -28,6 +28,12 @@ DateTime Machine::now() {
   return time;
 }
 
+void Machine::reset() {
+  screen_ = TextScreen();
+  plane_.reset();
+  lastPollEmpty_ = false;
+}
+
 Key Machine::readKey() {
   lastPollEmpty_ = false;
   return checked(takeKey(KeyWait::Block));
