@@ -13,7 +13,8 @@ inline constexpr int kLargestWindowScale = 8;
 std::optional<int> runWindowIfAsked(int argc, char** argv);
 
 // Runs the program in a window at this scale (0: the largest of 1 to 3 that
-// fits the display) and returns the exit status. Without triven-window beside
-// this program (a build without SDL2 makes none) it says so in one line,
-// naming the path it looked at, and returns 2.
-int runInWindow(int scale);
+// fits the display), a new run or (`resume`) the newest lost one, and returns
+// the exit status. Without triven-window beside this program (a build
+// without SDL2 makes none) it says so in one line, naming the path it looked
+// at, and returns 2.
+int runInWindow(int scale, bool resume);

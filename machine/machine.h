@@ -8,6 +8,7 @@
 
 #include "machine/frontend.h"
 #include "machine/graphic_plane.h"
+#include "machine/journal.h"
 #include "machine/key.h"
 #include "machine/text_screen.h"
 #include "machine/ways_out.h"
@@ -43,17 +44,40 @@ class Machine {
   // past kLastLineColumn, beeps.
   std::string editLine();
 
-  // Brings the front-end's display up to date now.
-  void present() { frontend_.show(screen_, plane_); }
+  // Back to a machine just made: a blank screen, a plane of colour 0, no
+  // key pending. A test that runs many programs in a row starts each afresh
+  // without allocating the plane again.
+  void reset();
 
-  void beep() { frontend_.beep(); }
-  DateTime now() { return frontend_.now(); }
+  // Brings the front-end's display up to date now.
+  void present() {
+    if (!replaying()) frontend_.show(screen_, plane_);
+  }
+
+  void beep() {
+    if (!replaying()) frontend_.beep();
+  }
+  DateTime now();
+
+  // The run's journal: every key, way out and clock reading is written to
+  // it as it is taken, and a journal of a lost run is replayed first,
+  // without frames or sound. None by default.
+  void setJournal(Journal* journal) { journal_ = journal; }
+  // What the program's log files report to (nullptr without a journal).
+  LogJournal* logJournal() { return journal_; }
+  // Each start of the program, the first and each new race.
+  void runStarted() {
+    if (journal_) journal_->runStarted();
+  }
 
  private:
+  bool replaying() const { return journal_ != nullptr && journal_->replaying(); }
+  Key takeKey(KeyWait wait);
   Key checked(Key key);
 
   Frontend& frontend_;
   TextScreen screen_;
   GraphicPlane plane_;
   bool lastPollEmpty_ = false;
+  Journal* journal_ = nullptr;
 };
