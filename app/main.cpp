@@ -19,6 +19,7 @@
 #include "run_journal.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
+#include "terminal/terminal_traits.h"
 #include "window_arguments.h"
 
 #ifndef TRIVEN_VERSION
@@ -40,6 +41,7 @@ constexpr const char* kUsage =
     "  --resume     go on with the newest race that was lost before its end (a\n"
     "               hang-up, a kill, a closed window): its keys are replayed and\n"
     "               its log ends as if nothing had happened\n"
+    "  -h, --help   this text; -V, --version: the version\n"
     "\n"
     "Keys:\n"
     "  Y or N             a yes/no question\n"
@@ -105,6 +107,10 @@ int run(Charset charset, bool resume) {
   if (!note.empty()) options.startNote = "triven: " + note;
   options.colours = colourMode();
   options.charset = charset;
+  options.traits = terminalTraits([](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  });
   // F12: the real screen as a PNG file in the current directory.
   options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
     return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));
@@ -160,17 +166,19 @@ int main(int argc, char** argv) {
   const bool resume = argc == 2 && std::string_view(argv[1]) == "--resume";
   if (argc > 1 && !resume) {
     const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
+    const bool help = arg == "--help" || arg == "-h";
+    const bool version = arg == "--version" || arg == "-V";
+    if (argc == 2 && help) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (argc == 2 && arg == "--version") {
+    if (argc == 2 && version) {
       std::puts("triven " TRIVEN_VERSION);
       return 0;
     }
     // The first argument that is wrong: an unknown one, or one after --help,
     // --version or --resume.
-    const bool known = arg == "--help" || arg == "--version" || arg == "--resume";
+    const bool known = help || version || arg == "--resume";
     const std::string_view wrong = known ? argv[2] : argv[1];
     std::fprintf(stderr, "triven: %s '%s'\n",
                  !known && wrong.rfind("-", 0) == 0 ? "unknown option" : "unexpected argument",

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "argument_text.h"
 #include "window_arguments.h"
 
 int runInWindow(int scale, bool resume) {
@@ -30,10 +31,15 @@ int runInWindow(int scale, bool resume) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   execv(path.c_str(), argv.data());
+  // The path may hold any byte: shown safely.
+  const std::string shown = shownArgument(path);
   if (errno == ENOENT) {
-    std::fputs("triven: this build has no window (it was built without SDL2)\n", stderr);
+    std::fprintf(stderr,
+                 "triven: the window is the program triven-window beside triven, and there is "
+                 "none at %s (a build without SDL2 makes none)\n",
+                 shown.c_str());
   } else {
-    std::fprintf(stderr, "triven: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "triven: cannot start %s: %s\n", shown.c_str(), std::strerror(errno));
   }
   return 2;
 }

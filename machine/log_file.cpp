@@ -5,10 +5,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+
+#include "machine/shown_text.h"
+
+namespace {
+
+// The directory a log of this name goes to, as a message names it.
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) return shownText(path.substr(0, slash == 0 ? 1 : slash));
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd) != nullptr) return shownText(cwd);
+  return errno == ENOENT ? "the current directory, which no longer exists"
+                         : "the current directory";
+}
+
+}  // namespace
 
 LogFileError::LogFileError(const std::string& path, int error)
     : std::runtime_error(path + ": " + std::strerror(error)) {}
+
+LogFileError LogFileError::opening(const std::string& path, int error) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return LogFileError("cannot open the log " + shownText(name) + " in " + directoryOf(path) + ": " +
+                      std::strerror(error));
+}
 
 LogFile::~LogFile() { release(); }
 
@@ -28,7 +51,7 @@ void LogFile::open(const std::string& path) {
     }
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) throw LogFileError(path, errno);
+  if (fd < 0) throw LogFileError::opening(path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     int e = errno;

@@ -8,10 +8,14 @@
 #include <string_view>
 
 // A log that cannot be opened or written; what() names the file and the
-// system's error.
+// system's error, and for one that cannot be opened also its directory.
 class LogFileError : public std::runtime_error {
  public:
   LogFileError(const std::string& path, int error);
+  static LogFileError opening(const std::string& path, int error);
+
+ private:
+  explicit LogFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // A log that is not as the run being resumed left it (shorter, other bytes,

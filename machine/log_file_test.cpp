@@ -72,7 +72,8 @@ TEST(LogFile, FailuresNameTheFileAndTheError) {
     log.open(dir.path() / "taken");
     FAIL() << "a directory opened as a log";
   } catch (const LogFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("taken: Is a directory"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()),
+              "cannot open the log taken in " + dir.path().string() + ": Is a directory");
   }
   EXPECT_FALSE(log.isOpen());
 

@@ -10,10 +10,10 @@ set -euo pipefail
 # that reads it and zlib for the real screen's picture, SDL2 for its window.
 run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # The tests and the benchmark; the package check (dpkg-shlibdeps, file,
-# lintian, and the manual pages rendered by groff and man); the window in a
-# real X server.
+# lintian, and the manual pages rendered by groff and man); the window and
+# xterm (with the Unifont its test draws in) in a real X server.
 test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file lintian groff-base
-  man-db xvfb xdotool imagemagick)
+  man-db xvfb xdotool imagemagick xterm xfonts-unifont)
 # The web page: emscripten, and node for its build and its server.
 web_packages=(emscripten nodejs)
 # The page's test: headless Chromium.

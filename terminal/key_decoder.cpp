@@ -1,7 +1,5 @@
 #include "terminal/key_decoder.h"
 
-#include <algorithm>
-
 #include "machine/typed_key.h"
 
 namespace {
@@ -17,7 +15,7 @@ bool isSequenceByte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
 // The length of the escape sequence at the front of `s` (which starts with
 // ESC), or 0 when it is not complete yet.
-std::size_t sequenceLength(std::string_view s, Charset charset) {
+std::size_t sequenceLength(std::string_view s) {
   if (s.size() < 2) return 0;
   const auto second = static_cast<unsigned char>(s[1]);
   if (second == '[') {
@@ -32,10 +30,14 @@ std::size_t sequenceLength(std::string_view s, Charset charset) {
     return 0;
   }
   if (second == 'O') return s.size() >= 3 ? 3 : 0;
-  // ESC and one character: a key typed with Alt (or Meta).
-  const std::size_t n = 1 + std::max<std::size_t>(typedLength(second, charset), 1);
-  return s.size() >= n ? n : 0;
+  return 0;
 }
+
+// Whether an escape sequence starts with the ESC at the front of `s`: CSI
+// or SS3. Anything else after an ESC, even in the same read (tmux and GNU
+// screen hold a lone ESC and pass it on with the next key), is the ESC key,
+// then a key of its own.
+bool startsSequence(std::string_view s) { return s.size() >= 2 && (s[1] == '[' || s[1] == 'O'); }
 
 }  // namespace
 
@@ -90,11 +92,9 @@ bool KeyDecoder::decodeOne(bool timedOut) {
   const auto b = static_cast<unsigned char>(pending_[0]);
   std::size_t used = 1;
   if (b == kEsc) {
-    // ESC ESC: the first is the ESC key (Alt with a sequence is rare; a
-    // held ESC key repeats faster than the time-out).
-    if (pending_.size() >= 2 && pending_[1] == kEsc) {
+    if (pending_.size() >= 2 && !startsSequence(pending_)) {
       keys_.push_back(keys::kEscape);
-    } else if (std::size_t n = sequenceLength(pending_, charset_); n > 0) {
+    } else if (std::size_t n = sequenceLength(pending_); n > 0) {
       const bool f12 = std::string_view(pending_).substr(0, n) == "\x1b[24~";
       keys_.push_back(f12 ? kScreenshotKey : keys::kOther);
       used = n;

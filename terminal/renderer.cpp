@@ -145,7 +145,7 @@ void Renderer::usePen(const TermCell& cell, std::string& out) {
   if (colours_ != ColourMode::None) {
     if (pen_.background != cell.background) add(backgroundParams(cell.background, colours_));
     pen_.background = cell.background;
-    sendLineColour = underline && pen_.lineColour != cell.underline;
+    sendLineColour = underlineColour_ && underline && pen_.lineColour != cell.underline;
     // xterm drops the text colour after the colon form: send it again.
     sendForeground =
         cell.foreground != kAnyColour && (pen_.foreground != cell.foreground || sendLineColour);

@@ -11,8 +11,11 @@
 
 class Renderer {
  public:
-  explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8)
-      : colours_(colours), charset_(charset) {}
+  // Without `underlineColour` no SGR 58 is sent (a terminal that misreads
+  // its colon form).
+  explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8,
+                    bool underlineColour = true)
+      : colours_(colours), charset_(charset), underlineColour_(underlineColour) {}
 
   // The bytes that make the terminal show `wanted` with the cursor at (row,
   // column), shown or hidden: only the cells that differ from what it shows.
@@ -57,6 +60,7 @@ class Renderer {
 
   ColourMode colours_;
   Charset charset_;
+  bool underlineColour_;
   bool valid_ = false;
   TermImage shown_;
   Pen pen_;

@@ -95,6 +95,17 @@ TEST_F(TableCorner, GridBecomesUnderlinesAndEdgeGlyphs) {
   EXPECT_TRUE(im.at(7, 9).isPlainBlank());
 }
 
+// kitty draws the block glyphs itself, edge to edge: the same lines as
+// ▏ and ▕ there, still one cell each and taken away with the colours.
+TEST_F(TableCorner, BlockEdgesWhereTheTerminalDrawsThemWhole) {
+  const TermImage im = composeImage(screen, plane, ImageOptions{24, false, true});
+  EXPECT_EQ(im.at(3, 8).character(), kRightEdgeBlock);
+  EXPECT_EQ(im.at(4, 9).character(), kLeftEdgeBlock);
+  EXPECT_EQ(im.at(4, 78).character(), kLeftEdgeBlock);
+  EXPECT_EQ(im.at(4, 9).span, Span::Narrow);
+  EXPECT_TRUE(withoutColours(im).at(4, 9).isPlainBlank());
+}
+
 TEST_F(TableCorner, WithoutColourTheDarkenedCellIsReversed) {
   plane.fillRegion(49 + 48, 33 + 16, 0, 6);
   TermImage im = image(true);
@@ -244,6 +255,20 @@ TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
   screen.write("x");
   screen.placeCursor(1, 1);
   EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[H");
+}
+
+// GNU screen and mlterm read the colon form as 58;5;11, 5 being blink: for
+// them no underline colour at all, the blank's text colour gives the line.
+TEST_F(RendererTest, NoUnderlineColourWhereItWouldBlink) {
+  renderer = Renderer(ColourMode::Standard, Charset::Utf8, false);
+  plane.clear(9);
+  draw();
+  plane.drawLine(64, 32, 79, 32, 6);
+  screen.setColour(6);
+  screen.placeCursor(2, 10);
+  screen.write("x");
+  screen.placeCursor(1, 1);
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4;93m x\x1b[H");
 }
 
 // A mark or an arrow over a grid line: its two cells are first blanked as

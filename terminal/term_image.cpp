@@ -121,8 +121,9 @@ std::string singleByteUtf8(unsigned char b) {
   return " ";
 }
 
-void setEdgeGlyph(TermCell& cell, bool leftEdge, int colour) {
-  setText(cell, leftEdge ? kLeftEdgeLine : kRightEdgeLine);
+void setEdgeGlyph(TermCell& cell, bool leftEdge, int colour, bool blocks) {
+  setText(cell, blocks ? (leftEdge ? kLeftEdgeBlock : kRightEdgeBlock)
+                       : (leftEdge ? kLeftEdgeLine : kRightEdgeLine));
   cell.code = 0;
   cell.foreground = static_cast<std::int8_t>(colour);
 }
@@ -218,16 +219,17 @@ void ImageComposer::composeSpan(const TextScreen& screen, const GraphicPlane& pl
     // own, the left neighbour's first.
     const BlockLook& own = look(r, c);
     if (own.lineOffset >= 0) {
-      if (cell.isPlainBlank()) setEdgeGlyph(cell, own.lineOffset < kCellWidth / 2, own.lineColour);
+      if (cell.isPlainBlank())
+        setEdgeGlyph(cell, own.lineOffset < kCellWidth / 2, own.lineColour, options_.blockEdges);
     } else if (cell.isPlainBlank()) {
       const bool fromLeft = c > 1 && vertical(c - 1) >= 0 && !blank(c - 1) &&
                             vertical(c - 1) >= kCellWidth / 2 && at(c - 1).span != Span::Lead;
       const bool fromRight = c < kScreenColumns && vertical(c + 1) >= 0 && !blank(c + 1) &&
                              vertical(c + 1) < kCellWidth / 2 && at(c + 1).span != Span::Trail;
       if (fromLeft)
-        setEdgeGlyph(cell, true, look(r, c - 1).lineColour);
+        setEdgeGlyph(cell, true, look(r, c - 1).lineColour, options_.blockEdges);
       else if (fromRight)
-        setEdgeGlyph(cell, false, look(r, c + 1).lineColour);
+        setEdgeGlyph(cell, false, look(r, c + 1).lineColour, options_.blockEdges);
     }
     image_.at(r, c) = cell;
     if (options_.noColour) withoutColour(image_.at(r, c), r, c);
@@ -244,7 +246,8 @@ void ImageComposer::withoutColour(TermCell& cell, int r, int c) const {
 const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPlane& plane,
                                        const ImageOptions& options) {
   const int rows = std::clamp(options.rows, 1, kScreenRows);
-  if (rows != image_.rows || options.noColour != options_.noColour || plane_ != &plane ||
+  if (rows != image_.rows || options.noColour != options_.noColour ||
+      options.blockEdges != options_.blockEdges || plane_ != &plane ||
       plane.version() < planeVersion_)
     whole_ = true;
   options_ = options;

@@ -52,12 +52,17 @@ struct TermImage {
 struct ImageOptions {
   int rows = 24;          // 24 or 25: how many screen rows the terminal shows
   bool noColour = false;  // NO_COLOR: the darkened cell shows in reverse video
+  // A vertical line in a blank cell as ▏ or ▕ (kitty draws them itself,
+  // edge to edge) instead of ⎸ or ⎹.
+  bool blockEdges = false;
 };
 
 // The glyphs that stand for a vertical line in a blank cell: near the left
 // or the right edge. Both are one cell wide in every terminal.
 inline constexpr std::string_view kLeftEdgeLine = "\u23B8";
 inline constexpr std::string_view kRightEdgeLine = "\u23B9";
+inline constexpr std::string_view kLeftEdgeBlock = "\u258F";
+inline constexpr std::string_view kRightEdgeBlock = "\u2595";
 
 TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
                        const ImageOptions& options);

@@ -24,7 +24,7 @@ TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions op
     : in_(inputFd),
       out_(outputFd),
       options_(options),
-      renderer_(options.colours, options.charset),
+      renderer_(options.colours, options.charset, options.traits.underlineColour),
       decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
@@ -73,7 +73,11 @@ void TerminalFrontend::restore() {
   restoreTitle();
   terminal_signals::disarmEmergencyRestore();
   if (!hungUp_) write(handBackBytes());
-  tcsetattr(in_, TCSADRAIN, &saved_);
+  // Keys typed while the program leaves were meant for it, not for the
+  // shell: discarded with the modes put back (a signal may interrupt the
+  // wait for the output to drain).
+  while (tcsetattr(in_, TCSAFLUSH, &saved_) != 0 && errno == EINTR) {
+  }
   terminal_signals::uninstall();
 }
 
@@ -188,7 +192,9 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
   if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
-    image_.update(screen, plane, ImageOptions{rows, options_.colours == ColourMode::None});
+    image_.update(
+        screen, plane,
+        ImageOptions{rows, options_.colours == ColourMode::None, options_.traits.drawsBoxGlyphs});
     screenVersion_ = screen.version();
     planeVersion_ = plane.version();
     imageStale_ = false;
@@ -230,6 +236,8 @@ void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane&
 }
 
 void TerminalFrontend::showTitle(std::string_view text) {
+  // A title that could not be put back would stay: none at all then.
+  if (!options_.traits.titleStack) return;
   // Printable ASCII only: nothing in the title can be taken as a control.
   std::string title;
   for (char c : text.substr(0, 200)) title += (c >= 0x20 && c < 0x7F) ? c : '?';
@@ -269,7 +277,13 @@ void TerminalFrontend::readInput() {
   for (;;) {
     ssize_t n = ::read(in_, buffer, sizeof buffer);
     if (n > 0) {
-      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMillis());
+      const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+      if (!tooSmall_) {
+        decoder_.feed(bytes, nowMillis());
+      } else if (bytes.find('\x03') != std::string_view::npos) {
+        // Typed blind while the notice shows: only the break key counts.
+        breakPending_ = true;
+      }
       return;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -283,8 +297,6 @@ void TerminalFrontend::readInput() {
 
 void TerminalFrontend::waitForInput(bool block) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {in_, POLLIN, 0}};
-  // While the terminal is too small, typed keys stay queued in it.
-  const nfds_t count = tooSmall_ ? 1 : 2;
   int timeout = block ? -1 : 0;
   if (block && !tooSmall_) {
     if (auto deadline = decoder_.deadline()) {
@@ -297,9 +309,9 @@ void TerminalFrontend::waitForInput(bool block) {
     const int untilTitle = left > 0 ? static_cast<int>(left) : 0;
     if (timeout < 0 || untilTitle < timeout) timeout = untilTitle;
   }
-  int ready = ::poll(fds, count, timeout);
+  int ready = ::poll(fds, 2, timeout);
   if (ready <= 0) return;
-  if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+  if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
 }
 
 Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {

@@ -17,11 +17,13 @@
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
+#include "terminal/terminal_traits.h"
 
 struct TerminalOptions {
   // ColourMode::None (NO_COLOR): no colours, the darkened cell reversed.
   ColourMode colours = ColourMode::Standard;
   Charset charset = Charset::Utf8;  // what the terminal is sent and types
+  TerminalTraits traits;            // what this terminal takes
   // F12: saves the screen as it is shown and returns the line that says so,
   // shown in the terminal's title for a while. Without it F12 does nothing.
   std::function<std::string(const TextScreen&, const GraphicPlane&)> screenshot;

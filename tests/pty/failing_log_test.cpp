@@ -1,5 +1,6 @@
 // A log that cannot be opened or written, through a pseudo-terminal: one
-// clear message naming the file and the system's error, the terminal handed
+// clear message naming the file (and the directory of one that cannot be
+// opened) and the system's error, the terminal handed
 // back, a non-zero exit status, and what the file held before kept.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -26,12 +27,26 @@ struct Failure {
   const char* name;
   // Prepares the log's name in the directory; returns what the file held.
   std::function<std::string(const fs::path& log)> prepare;
-  const char* systemError;
+  // The message, given the log's name and its directory.
+  std::function<std::string(const std::string& name, const std::string& dir)> message;
   // The keys after the log question and its key: none when opening fails.
   std::string keys;
   // A limit on the size of files the program writes, 0 for none.
   rlim_t fileSizeLimit;
+  // The directory removed while the program runs in it.
+  bool removed = false;
 };
+
+// One that cannot be opened names its directory too; one that cannot be
+// written names the file.
+auto opening(const char* error) {
+  return [error](const std::string& name, const std::string& dir) {
+    return "cannot open the log " + name + " in " + dir + ": " + error;
+  };
+}
+auto writing(const char* error) {
+  return [error](const std::string& name, const std::string&) { return name + ": " + error; };
+}
 
 // What the file held before the run: an earlier race's opening block.
 const std::string kEarlier = "\r\nold race\r\n1995-06-15 14:03:27\r\n";
@@ -44,19 +59,25 @@ const Failure kFailures[] = {
        fs::create_directory(log);
        return std::string();
      },
-     "Is a directory", "", 0},
+     opening("Is a directory"), "", 0},
     {"a link to a full device",
      [](const fs::path& log) {
        fs::create_symlink("/dev/full", log);
        return std::string();
      },
-     "No space left on device", "", 0},
+     writing("No space left on device"), "", 0},
     {"the file size limit reached in the race line",
      [](const fs::path& log) {
        std::ofstream(log, std::ios::binary) << kEarlier;
        return kEarlier;
      },
-     "File too large", kToTheRaceLine, kLimit},
+     writing("File too large"), kToTheRaceLine, kLimit},
+    {"a directory that no longer exists", [](const fs::path&) { return std::string(); },
+     [](const std::string& name, const std::string&) {
+       return "cannot open the log " + name +
+              " in the current directory, which no longer exists: No such file or directory";
+     },
+     "", 0, true},
 };
 
 // Starts the program with a file size limit for it alone.
@@ -83,6 +104,7 @@ TEST(FailingLog, OneMessageTheTerminalBackAFailureStatusAndNothingLost) {
     auto s = startLimited(dir.path, f.fileSizeLimit);
     const termios modes = freshPtyModes();
     ASSERT_TRUE(s->waitForText(9, "液晶で表示しますか？(Y/N)"));
+    if (f.removed) fs::remove(dir.path);
     s->type("ny");
     if (!f.keys.empty()) {
       ASSERT_TRUE(s->waitForText(16, "何かキーを押してください。"));
@@ -93,7 +115,8 @@ TEST(FailingLog, OneMessageTheTerminalBackAFailureStatusAndNothingLost) {
       }
     }
     EXPECT_EQ(s->waitExit(8000), 1);
-    EXPECT_EQ(s->errorOutput(), "triven: " + name + ": " + f.systemError + "\n");
+    const fs::path where = fs::canonical(dir.path.parent_path()) / dir.path.filename();
+    EXPECT_EQ(s->errorOutput(), "triven: " + f.message(name, where.string()) + "\n");
     EXPECT_EQ(handBackProblem(*s, modes), "");
     // The screen keeps what it showed: the file's name, or the race header
     // that the failed race line repeats.

@@ -69,12 +69,17 @@ std::vector<Payload> payloadsFor(const Prompt& p) {
        "\x80\xbf\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf8\x88\x80\x80\x80\xfe\xff\xe6\xb6 \xf0\x9f"},
       {"characters without Shift-JIS", "\xf0\x9f\x98\x80\xc3\xa9\xe2\x82\xac"},
       {"escape sequences",
-       "\x1b[A\x1b[1;5D\x1bOP\x1b[[A\x1b[15~\x1b]0;ZZ\x07\x1bP+q\x1b\\\x1b[6n\x1b[?1049h"
-       "\x1b"
-       "c\x1b[99999999999999999999;1H\x1b[\x1b[?"},
+       "\x1b[A\x1b[1;5D\x1bOP\x1b[[A\x1b[15~\x1b[6n\x1b[?1049h"
+       "\x1b[99999999999999999999;1H\x1b[\x1b[?"},
       {"bracketed paste", "\x1b[200~zq,@\x1b[201~"},
   };
   if (p.answers.find('\x1b') == std::string::npos) list.push_back({"lone ESC", "\x1b"});
+  // An ESC before anything but [ or O is the ESC key, then keys of their
+  // own: for a question that takes none of them.
+  if (p.answers == "yYnN")
+    list.push_back({"ESC before other bytes",
+                    "\x1b]0;ZZ\x07\x1bP+q\x1b\\\x1b"
+                    "c"});
   return list;
 }
 
@@ -109,9 +114,12 @@ TEST(HostileInput, NothingCrashesHangsLeaksOrSpillsAtAnyPrompt) {
 
       s.type(prompt.answer);
       EXPECT_TRUE(s.waitForText(prompt.nextRow, prompt.nextText, 8000)) << s.row(prompt.nextRow);
-      s.type("\x03");
-      const int status = s.waitExit();
-      EXPECT_TRUE(status == 130 || status == 0) << status;
+      // The closing question's "no" ends the program. A break key typed then
+      // would reach a terminal whose modes are already back, where it makes
+      // the kernel discard the output not yet read, the hand-back among it.
+      const bool ends = prompt.nextText == "終了しました";
+      if (!ends) s.type("\x03");
+      EXPECT_EQ(s.waitExit(), ends ? 0 : 130);
       EXPECT_EQ(handBackProblem(s, before), "");
       EXPECT_EQ(unsafeOutput(s.output()), "");
     }

@@ -6,7 +6,10 @@
 
 #include <ctime>
 #include <fstream>
+#include <regex>
 #include <sstream>
+
+#include "machine/shown_text.h"
 
 std::string unsafeOutput(const std::string& out) {
   auto at = [&](std::size_t i, const char* what) {
@@ -89,9 +92,17 @@ termios freshPtyModes() {
 std::string handBackProblem(const PtySession& s, const termios& before) {
   const std::string& out = s.output();
   if (!sameModes(s.modes(), before)) return "terminal modes not restored";
-  if (out.rfind("\x1b[?7h") == std::string::npos) return "auto-wrap not switched on again";
+  if (out.rfind("\x1b[?7h") == std::string::npos || out.rfind("\x1b[?7h") < out.rfind("\x1b[?7l"))
+    return "auto-wrap not switched on again";
   if (out.rfind("\x1b[?25h") == std::string::npos ||
       out.rfind("\x1b[?25h") < out.rfind("\x1b[?25l"))
     return "cursor left hidden";
+  // Last of all: attributes reset, the cursor on a fresh line (below the
+  // last row in use, or at the start of its own), auto-wrap on, the cursor
+  // shown.
+  static const std::regex handBack("\x1b\\[0m(\x1b\\[[0-9]+H\r\n|\r)\x1b\\[\\?7h\x1b\\[\\?25h$");
+  const std::string tail = out.substr(out.size() > 64 ? out.size() - 64 : 0);
+  if (!std::regex_search(tail, handBack))
+    return "output does not end by handing the terminal back: " + shownText(tail);
   return {};
 }

@@ -158,18 +158,21 @@ TEST_F(PtyTest, HangUpClosesTheLogAndEnds) {
   EXPECT_EQ(logs, 1);
 }
 
-TEST_F(PtyTest, ResizeBelowTheSizeWaitsWithoutLosingKeys) {
+TEST_F(PtyTest, ResizeBelowTheSizeWaitsAndThrowsAwayBlindKeys) {
   auto s = start();
   ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
   s->resize(20, 70);
   ASSERT_TRUE(s->waitForText(4, "70x20"));
-  s->type("n");  // typed while too small: kept for later
+  s->type("n");  // typed blind while too small: thrown away
   s->settle();
   EXPECT_EQ(s->row(9).find(kDisplayQuestion), std::string::npos);
   s->resize(24, 80);
-  ASSERT_TRUE(s->waitForText(11, kLogQuestion));
+  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+  s->settle();
   EXPECT_EQ(s->row(5), rowWith(20, " トリヴェン Ver.3.0"));
-  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion + "n"));
+  EXPECT_EQ(s->row(9), rowWith(20, kDisplayQuestion));
+  s->type("n");
+  ASSERT_TRUE(s->waitForText(11, kLogQuestion));
   s->type("\x03");
   EXPECT_EQ(s->waitExit(), 130);
   expectRestored(*s);
