@@ -11,13 +11,14 @@
 
 namespace {
 
+// A race of 18 runners; the tables below give its class and going as codes.
 RaceConditions race(std::int16_t raceClass, std::int16_t going, bool marks) {
   RaceConditions r;
   r.runnerCount = 18;
-  r.raceClass = raceClass;
-  r.going = going;
-  r.usePaperMarks = marks ? 1.0f : 0.0f;
-  r.useOwnMarks = marks ? 1.0f : 0.0f;
+  r.raceClass = RaceClass{raceClass};
+  r.going = Going{going};
+  r.usePaperMarks = marks;
+  r.useOwnMarks = marks;
   return r;
 }
 
@@ -114,7 +115,7 @@ TEST(CellField, ColumnsNotAskedInTheRaceHaveNoField) {
         << c.raceClass << " going " << c.going << " marks " << c.marks << " column " << c.column;
   // Only paper marks: the own-mark column stays without a field.
   RaceConditions paperOnly = race(2, 1, false);
-  paperOnly.usePaperMarks = 1;
+  paperOnly.usePaperMarks = true;
   EXPECT_TRUE(cellField(paperOnly, 8));
   EXPECT_FALSE(cellField(paperOnly, 9));
 }
@@ -122,7 +123,7 @@ TEST(CellField, ColumnsNotAskedInTheRaceHaveNoField) {
 using CellReentryTest = EditorFixture;
 
 TEST_F(CellReentryTest, ACellWithoutAFieldOnlyBlanksThePromptRow) {
-  startRace(5, 1, 1, false);
+  startRace(5, RaceClass::newcomersAndMaidens, Going::good, false);
   const RunnerTable before = program.table;
   console.placeCursor(10, 1);
   console.printText(std::string(79, 'x'));
@@ -189,7 +190,7 @@ TEST_F(CellReentryTest, StoresAndShowsTheOneRunnersValue) {
       {5, 8, "b", &RunnerTable::heavyAptitude, 2, 58, "B"},
   };
   for (const Case& c : cases) {
-    startRace(7, c.raceClass);
+    startRace(7, RaceClass{c.raceClass});
     program.input.inputColumn = 0;
     const std::size_t beepsBefore = frontend.beeps();
     // A refused key beeps and asks the same cell again.

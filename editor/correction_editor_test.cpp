@@ -53,7 +53,7 @@ TEST_F(CorrectionEditorTest, StartsWithTitleHelpAndTheFirstCellDark) {
 }
 
 TEST_F(CorrectionEditorTest, LiquidCrystalTitleColour) {
-  startRace(5, 2, 3, true, 5);
+  startRace(5, RaceClass::upTo9Million, Going::heavy, true, 5);
   EXPECT_THROW(runCorrectionEditor(program), ScriptEnded);
   EXPECT_EQ(row(9), pad(kTitle));
   EXPECT_EQ(screen().cell(9, 5).colour, 7);
@@ -122,7 +122,7 @@ TEST_F(CorrectionEditorTest, OtherKeysChangeNothing) {
 
 TEST_F(CorrectionEditorTest, EscapeLeavesNoCellDark) {
   for (float background : {9.0f, 5.0f}) {
-    startRace(18, 2, 3, true, background);
+    startRace(18, RaceClass::upTo9Million, Going::heavy, true, background);
     frontend.type("6628").key(keys::kEscape);
     runCorrectionEditor(program);
     EXPECT_EQ(changedPixels(), 0u) << background;
@@ -135,14 +135,14 @@ TEST_F(CorrectionEditorTest, EscapeLeavesNoCellDark) {
 
 TEST_F(CorrectionEditorTest, ReturnOnAnEmptyColumnKeepsTheCellAndTheHelp) {
   // Columns 9 and 10 of a maiden or steeplechase race show no field.
-  for (std::int16_t raceClass : {std::int16_t{1}, std::int16_t{5}}) {
+  for (RaceClass raceClass : {RaceClass::newcomersAndMaidens, RaceClass::steeplechase}) {
     startRace(5, raceClass);
     console.placeCursor(10, 1);
     console.printText(std::string(79, 'x'));
     frontend.type("4").key(keys::kReturn).type("4").key(keys::kReturn);
     EXPECT_THROW(runCorrectionEditor(program), ScriptEnded);
     EXPECT_EQ(row(10), pad(kHelp));
-    EXPECT_TRUE(onlyCellPainted(1, 9, 0)) << raceClass;
+    EXPECT_TRUE(onlyCellPainted(1, 9, 0)) << static_cast<int>(raceClass);
     EXPECT_EQ(frontend.beeps(), 0u);
   }
 }

@@ -14,11 +14,11 @@ namespace {
 struct CorrectionPredictionTest : EditorFixture {
   // Five equal runners of a regular race on heavy going, as if entered.
   void enterEqualRunners() {
-    startRace(5, 2, 3, false);
-    program.race.racecourse = 1;
+    startRace(5, RaceClass::upTo9Million, Going::heavy, false);
+    program.race.racecourse = Racecourse::fuchu;
     program.race.raceNumber = 1;
-    program.race.distanceClass = 3;
-    program.race.surface = 1;
+    program.race.distanceClass = DistanceClass::from1700To2000m;
+    program.race.surface = Surface::turf;
     RunnerTable& t = program.table;
     for (std::size_t i = 1; i <= 5; ++i) {
       t.weight[i] = 52;

@@ -18,7 +18,7 @@ struct Position {
 };
 
 struct EditorOnEntryTableTest : EditorFixture {
-  void drawTable(float runnerCount, std::int16_t raceClass) {
+  void drawTable(float runnerCount, RaceClass raceClass) {
     startRace(runnerCount, raceClass);
     console.clearScreen();
     console.fillRegion(0, 0, 9);
@@ -38,7 +38,7 @@ TEST_F(EditorOnEntryTableTest, EveryCellDarkensAloneAndEscapeRestoresTheTable) {
     std::int16_t raceClass;
   } races[] = {{5, 1}, {5.5f, 5}, {18, 2}};
   for (const auto& [count, raceClass] : races) {
-    drawTable(count, raceClass);
+    drawTable(count, RaceClass{raceClass});
     const int n = lastHorseNumber(count);
     // Right along each row and on to the next; then once more down and up
     // across the wrap, and left across column 1.

@@ -10,7 +10,7 @@
 void runPrediction(Program& p) {
   Console& c = p.console;
   c.placeCursor(bannerRow(p.race), 1);
-  c.printLine(blanks(79));
+  c.printLine(blanks(kRowBlanks));
   blankPromptRow(c, promptRow(p.race));
 
   c.setColour(5);

@@ -86,7 +86,7 @@ struct DataEntryTest : RaceFixture {
 };
 
 TEST_F(DataEntryTest, RegularRaceOnHeavyGoingWithBothMarksAsksTenFields) {
-  stateRace(5, 3, 3, 1, 1);
+  stateRace(5, RaceClass::upTo15Million, Going::heavy, true, true);
   const auto asked = {Field::weight,       Field::courseAptitude, Field::distanceAptitude,
                       Field::runningStyle, Field::placeRate,      Field::jockey,
                       Field::training,     Field::paperMark,      Field::ownMark,
@@ -123,7 +123,7 @@ TEST_F(DataEntryTest, RegularRaceOnHeavyGoingWithBothMarksAsksTenFields) {
 }
 
 TEST_F(DataEntryTest, MaidenRaceOnGoodGoingWithoutMarksAsksFiveFields) {
-  stateRace(5, 1, 1, 0, 0);
+  stateRace(5, RaceClass::newcomersAndMaidens, Going::good, false, false);
   const auto asked = {Field::weight, Field::pedigree, Field::distanceAptitude, Field::jockey,
                       Field::training};
   enter(asked);
@@ -153,7 +153,7 @@ TEST_F(DataEntryTest, MaidenRaceOnGoodGoingWithoutMarksAsksFiveFields) {
 }
 
 TEST_F(DataEntryTest, MaidenRaceOnHeavyGoingWithBothMarks) {
-  stateRace(5, 1, 3, 1, 1);
+  stateRace(5, RaceClass::newcomersAndMaidens, Going::heavy, true, true);
   const auto asked = {Field::weight,  Field::pedigree,     Field::distanceAptitude,
                       Field::jockey,  Field::training,     Field::paperMark,
                       Field::ownMark, Field::heavyAptitude};
@@ -173,7 +173,7 @@ TEST_F(DataEntryTest, MaidenRaceOnHeavyGoingWithBothMarks) {
 }
 
 TEST_F(DataEntryTest, SteeplechaseAsksPlaceRateInDataColumnThree) {
-  stateRace(5, 5, 3, 1, 0);
+  stateRace(5, RaceClass::steeplechase, Going::heavy, true, false);
   const auto asked = {Field::weight,   Field::jumping,   Field::placeRate,    Field::jockey,
                       Field::training, Field::paperMark, Field::heavyAptitude};
   enter(asked);
@@ -199,7 +199,7 @@ TEST_F(DataEntryTest, SteeplechaseAsksPlaceRateInDataColumnThree) {
 }
 
 TEST_F(DataEntryTest, RegularRaceOnGoodGoingWithoutMarks) {
-  stateRace(5, 2, 1, 0, 0);
+  stateRace(5, RaceClass::upTo9Million, Going::good, false, false);
   const auto asked = {Field::weight,       Field::courseAptitude, Field::distanceAptitude,
                       Field::runningStyle, Field::placeRate,      Field::jockey,
                       Field::training};
@@ -220,7 +220,7 @@ TEST_F(DataEntryTest, RegularRaceOnGoodGoingWithoutMarks) {
 }
 
 TEST_F(DataEntryTest, MarkersAndEchoesAreWhiteOnTheYellowTable) {
-  stateRace(5, 4, 1, 1, 1);
+  stateRace(5, RaceClass::open, Going::good, true, true);
   console.setColour(6);  // as the race header leaves it
   enter({Field::weight, Field::courseAptitude, Field::distanceAptitude, Field::runningStyle,
          Field::placeRate, Field::jockey, Field::training, Field::paperMark, Field::ownMark});
@@ -232,7 +232,7 @@ TEST_F(DataEntryTest, MarkersAndEchoesAreWhiteOnTheYellowTable) {
 
 struct AskCorrectionTest : DataEntryTest {
   void enterRegularRace() {
-    stateRace(5, 4, 1, 0, 0);
+    stateRace(5, RaceClass::open, Going::good, false, false);
     enter({Field::weight, Field::courseAptitude, Field::distanceAptitude, Field::runningStyle,
            Field::placeRate, Field::jockey, Field::training});
     frontend.onFrame(nullptr);
