@@ -14,8 +14,7 @@
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
 #include "machine/machine.h"
-#include "picture/picture.h"
-#include "picture/screenshot.h"
+#include "screenshot_key.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
 #include "window_arguments.h"
@@ -94,9 +93,7 @@ int run(Charset charset) {
   options.colours = colourMode();
   options.charset = charset;
   // F12: the real screen as a PNG file in the current directory.
-  options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
-    return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));
-  };
+  options.screenshot = takeScreenshot;
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));

@@ -121,7 +121,7 @@ TEST_F(CorrectionEditorTest, OtherKeysChangeNothing) {
 }
 
 TEST_F(CorrectionEditorTest, EscapeLeavesNoCellDark) {
-  for (float background : {9.0f, 5.0f}) {
+  for (int background : {9, 5}) {
     startRace(18, RaceClass::upTo9Million, Going::heavy, true, background);
     frontend.type("6628").key(keys::kEscape);
     runCorrectionEditor(program);

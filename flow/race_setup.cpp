@@ -23,8 +23,8 @@ auto askCode(Console& c, int row, std::string_view lead, std::string_view prompt
     low = std::min(low, f.menuKey);
     high = std::max(high, f.menuKey);
   }
-  const std::string answer = askInRange(c, row, 10, lead, prompt, static_cast<float>(low),
-                                        static_cast<float>(high));
+  const std::string answer =
+      askInRange(c, row, 10, lead, prompt, static_cast<float>(low), static_cast<float>(high));
   const int key = roundToWhole(numericValue(answer));
   for (const Facts& f : rows)
     if (f.menuKey == key) return f.code;
@@ -64,7 +64,8 @@ void askMarks(Program& p) {
 }
 
 void askRunnerCount(Program& p) {
-  std::string answer = askInRange(p.console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
+  std::string answer =
+      askInRange(p.console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
   p.race.runnerCount = numericValue(answer);
   // The table exists from here on, before any other condition is asked.
   p.table = createRunnerTable(p.race.runnerCount);

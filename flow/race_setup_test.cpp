@@ -68,10 +68,10 @@ TEST_F(RaceSetupTest, MenuAnswersBecomeCodes) {
   struct Case {
     std::vector<const char*> racecourse;
     Racecourse expected;
-  } racecourses[] = {{{"0"}, Racecourse::kokura},          {{"9"}, Racecourse::niigata},
-                     {{"10", "1"}, Racecourse::fuchu},     {{"0.4"}, Racecourse::kokura},
-                     {{"8.5"}, Racecourse::hakodate},      {{""}, Racecourse::kokura},
-                     {{"abc"}, Racecourse::kokura},        {{"-1", "9.5", "2"}, Racecourse::nakayama}};
+  } racecourses[] = {{{"0"}, Racecourse::kokura},      {{"9"}, Racecourse::niigata},
+                     {{"10", "1"}, Racecourse::fuchu}, {{"0.4"}, Racecourse::kokura},
+                     {{"8.5"}, Racecourse::hakodate},  {{""}, Racecourse::kokura},
+                     {{"abc"}, Racecourse::kokura},    {{"-1", "9.5", "2"}, Racecourse::nakayama}};
   for (const Case& c : racecourses) {
     Answers a;
     a.racecourse = c.racecourse;

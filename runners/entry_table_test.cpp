@@ -103,17 +103,25 @@ TEST_F(EntryTableTest, HeaderOfEachColumnSetWithAndWithoutHeavyGoing) {
     Going going;
     const char* header;
   } cases[] = {
-      {RaceClass::newcomersAndMaidens, Going::slightlyHeavy, " 斤量  血統  距離  騎手  調教  新聞  貴方   重               Comp"},
-      {RaceClass::newcomersAndMaidens, Going::good, " 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp"},
-      {RaceClass::steeplechase, Going::bad, " 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp"},
-      {RaceClass::steeplechase, Going::good, " 斤量  飛越  戦績  騎手  調教  新聞  貴方                    Comp"},
-      {RaceClass::upTo9Million, Going::heavy, " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
-      {RaceClass::upTo15Million, Going::good, " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方        Comp"},
-      {RaceClass::open, Going::slightlyHeavy, " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
+      {RaceClass::newcomersAndMaidens, Going::slightlyHeavy,
+       " 斤量  血統  距離  騎手  調教  新聞  貴方   重               Comp"},
+      {RaceClass::newcomersAndMaidens, Going::good,
+       " 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp"},
+      {RaceClass::steeplechase, Going::bad,
+       " 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp"},
+      {RaceClass::steeplechase, Going::good,
+       " 斤量  飛越  戦績  騎手  調教  新聞  貴方                    Comp"},
+      {RaceClass::upTo9Million, Going::heavy,
+       " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
+      {RaceClass::upTo15Million, Going::good,
+       " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方        Comp"},
+      {RaceClass::open, Going::slightlyHeavy,
+       " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
   };
   for (const Case& c : cases) {
     draw(6, c.raceClass, c.going);
-    EXPECT_EQ(row(3), at(9, std::string("馬番") + c.header)) << static_cast<int>(c.raceClass) << "/" << static_cast<int>(c.going);
+    EXPECT_EQ(row(3), at(9, std::string("馬番") + c.header))
+        << static_cast<int>(c.raceClass) << "/" << static_cast<int>(c.going);
     // "Comp" at columns 74 to 77 in every header.
     EXPECT_EQ(screen().cell(3, 74).byte, 'C');
     EXPECT_EQ(screen().cell(3, 77).byte, 'p');

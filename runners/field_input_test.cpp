@@ -71,7 +71,7 @@ TEST_F(FieldInputTest, WeightCellShowsEveryStepOfTheCycle) {
 TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
   struct Case {
     Field field;
-    float inputColumn;
+    int inputColumn;
     const char* key;
     float stored;
     int column;
@@ -107,7 +107,7 @@ TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
 TEST_F(FieldInputTest, RefusedKeyBeepsAndShowsTheMarkerAgain) {
   struct Case {
     Field field;
-    float inputColumn;
+    int inputColumn;
     int column;
     const char* marker;
   } cases[] = {
@@ -176,7 +176,8 @@ TEST_F(FieldInputTest, WeightPassFillsEveryRunnerOfAFractionalCount) {
 
 TEST_F(FieldInputTest, UnusedMarksShowDashesWithoutAQuestion) {
   for (Field field : {Field::paperMark, Field::ownMark}) {
-    stateRace(7, RaceClass::newcomersAndMaidens, Going::good, field != Field::paperMark, field != Field::ownMark);
+    stateRace(7, RaceClass::newcomersAndMaidens, Going::good, field != Field::paperMark,
+              field != Field::ownMark);
     p.input.currentRunner = 1;
     p.input.inputColumn = 46;
     console.placeCursor(12, 1);

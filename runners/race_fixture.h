@@ -14,8 +14,8 @@ struct RaceFixture : ScreenFixture {
 
   // A race as the set-up leaves it: conditions stated, table created, and
   // an empty screen.
-  void stateRace(float runnerCount, RaceClass raceClass = RaceClass::open, Going going = Going::good,
-                 bool paperMarks = true, bool ownMarks = true) {
+  void stateRace(float runnerCount, RaceClass raceClass = RaceClass::open,
+                 Going going = Going::good, bool paperMarks = true, bool ownMarks = true) {
     console.clearScreen();
     p.input = FieldInputMode{};
     p.race.runnerCount = runnerCount;

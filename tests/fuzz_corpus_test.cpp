@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "fuzz/key_decoder_case.h"
+#ifdef TRIVEN_HAVE_PICTURE
 #include "fuzz/png_case.h"
+#endif
 #include "fuzz/program_case.h"
 #include "fuzz/sjis_case.h"
 #include "machine/sjis.h"
@@ -70,12 +72,15 @@ TEST(FuzzCorpus, EverySjisSeedConvertsAsTheCLibraryDoes) {
     EXPECT_EQ(runSjisCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
 
+// The picture and its PNG, in a build that has them (with the fonts).
+#ifdef TRIVEN_HAVE_PICTURE
 TEST(FuzzCorpus, EveryPngSeedKeepsTheInvariants) {
   const auto seeds = corpus("png");
   ASSERT_FALSE(seeds.empty());
   for (const Seed& seed : seeds)
     EXPECT_EQ(runPngCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
+#endif
 
 // The byte format the seeds are written in.
 TEST(FuzzCorpus, KeysFromBytesMapAsDocumented) {

@@ -11,9 +11,9 @@
 
 #include "bench/race_script.h"
 #include "picture/png_decode_fixture.h"
-#include "tests/race_fixture.h"
 #include "pty_checks.h"
 #include "pty_session.h"
+#include "tests/played_race.h"
 
 namespace {
 
