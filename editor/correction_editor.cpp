@@ -5,6 +5,7 @@
 #include "editor/cell_reentry.h"
 #include "editor/editor_cursor.h"
 #include "machine/sjis.h"
+#include "race/table_layout.h"
 
 namespace {
 

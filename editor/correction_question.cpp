@@ -3,6 +3,7 @@
 #include "console/dialogue.h"
 #include "editor/correction_editor.h"
 #include "machine/sjis.h"
+#include "race/table_layout.h"
 
 void askCorrection(Program& p) {
   Console& c = p.console;

@@ -8,6 +8,7 @@
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
 #include "race/program.h"
+#include "race/table_layout.h"
 #include "runners/data_entry.h"
 
 namespace {

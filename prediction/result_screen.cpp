@@ -6,6 +6,7 @@
 #include "prediction/race_log.h"
 #include "prediction/ranking.h"
 #include "prediction/scoring.h"
+#include "race/table_layout.h"
 
 void runPrediction(Program& p) {
   Console& c = p.console;

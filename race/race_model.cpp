@@ -29,13 +29,3 @@ RunnerTable createRunnerTable(float runnerCount) {
   }
   return t;
 }
-
-int bannerRow(const RaceConditions& race) {
-  return roundToWhole(static_cast<double>(race.runnerCount) + 4);
-}
-int promptRow(const RaceConditions& race) {
-  return roundToWhole(static_cast<double>(race.runnerCount) + 5);
-}
-int closingRow(const RaceConditions& race) {
-  return roundToWhole(static_cast<double>(race.runnerCount) + 6);
-}

@@ -60,8 +60,3 @@ RunnerTable createRunnerTable(float runnerCount);
 
 // The horse numbers of a race: 1 to the last whole number not above runnerCount.
 int lastHorseNumber(float runnerCount);
-
-// The screen rows of a race below its table.
-int bannerRow(const RaceConditions& race);   // roundToWhole(runnerCount + 4)
-int promptRow(const RaceConditions& race);   // roundToWhole(runnerCount + 5)
-int closingRow(const RaceConditions& race);  // roundToWhole(runnerCount + 6)

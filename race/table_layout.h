@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/values.h"
+#include "race/race_model.h"
 
 // Text rows: the header, then horse number i on row i + 3.
 inline constexpr int kTableHeaderRow = 3;
@@ -14,6 +15,18 @@ constexpr int runnerRow(int horse) { return horse + kRunnerRowOffset; }
 // A runner walked as a real (the field inputs' current runner), made whole.
 inline int runnerRow(float runner) {
   return roundToWhole(static_cast<double>(runner) + kRunnerRowOffset);
+}
+
+// The rows below the table, made whole from the runner count: the banner
+// (later the editor's title), the prompts and the closing question.
+inline int bannerRow(const RaceConditions& race) {
+  return roundToWhole(static_cast<double>(race.runnerCount) + 4);
+}
+inline int promptRow(const RaceConditions& race) {
+  return roundToWhole(static_cast<double>(race.runnerCount) + 5);
+}
+inline int closingRow(const RaceConditions& race) {
+  return roundToWhole(static_cast<double>(race.runnerCount) + 6);
 }
 
 // Text columns: "馬番" at 9 and each horse number right-aligned in 10 and 11;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "race/program.h"
+#include "race/table_layout.h"
 #include "tests/screen_fixture.h"
 
 struct RaceFixture : ScreenFixture {
