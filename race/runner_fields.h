@@ -2,7 +2,8 @@
 // the prompts of the data entry and of the re-entry, the marker of a waiting
 // cell, where the cell lies, the keys it takes and how a key is stored and
 // shown, the table column it fills, the data column it has in each column
-// set, and when the race asks it. Adding a column is one row here.
+// set, and when the race asks it. Adding a column is one row here, beside
+// its `Field` and its `RunnerTable` column.
 #pragma once
 
 #include <array>
