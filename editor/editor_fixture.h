@@ -1,31 +1,22 @@
-// A race on the scripted console with the entry table's grid on a filled
-// background, for the correction editor's tests.
+// A stated race (runners/race_fixture.h) with the entry table's grid on a
+// filled background, for the correction editor's tests.
 #pragma once
 
 #include <vector>
 
-#include "race/program.h"
 #include "race/table_layout.h"
-#include "tests/screen_fixture.h"
+#include "runners/race_fixture.h"
 
-struct EditorFixture : ScreenFixture {
-  Program program{console};
-
+struct EditorFixture : RaceFixture {
   // A race of the class and count with a fresh table, the background filled
   // (9, or 5 with the liquid-crystal title colour 7) and the grid drawn as the
-  // entry table draws it.
+  // entry table draws it; the field inputs take one cell, as after the entry.
   void startRace(float runnerCount, RaceClass raceClass = RaceClass::upTo9Million,
                  Going going = Going::heavy, bool marks = true, int background = 9) {
-    program.race.runnerCount = runnerCount;
-    program.race.raceClass = raceClass;
-    program.race.going = going;
-    program.race.usePaperMarks = marks;
-    program.race.useOwnMarks = marks;
-    program.race.backgroundColour = background;
-    program.race.titleColour = background == 9 ? 5 : 7;
-    program.table = createRunnerTable(runnerCount);
-    program.input.singleCell = true;
-    console.clearScreen();
+    stateRace(runnerCount, raceClass, going, marks, marks);
+    p.race.backgroundColour = background;
+    p.race.titleColour = background == 9 ? 5 : 7;
+    p.input.singleCell = true;
     console.fillRegion(0, 0, background);
     drawTableGrid(console, runnerCount);
     gridPlane = planePixels();
