@@ -1,7 +1,9 @@
 // The web page's figures, in headless Chromium:
 //   node bench/web_page.js SITE [--smoke]
-// the size of the program (wasm and JS, raw and gzipped), the time from
-// navigation to the first frame, the page's processor time while it waits
+// the size of the program (wasm and the site's other files, raw and
+// gzipped), the time from navigation to the first frame in a fresh profile
+// and on a reload (the site then kept by the service worker), the page's
+// processor time while it waits
 // for a key (at a question and in the correction editor), and the time from
 // a key to its frame. Times are medians; --smoke measures each once, briefly.
 'use strict';
@@ -42,17 +44,26 @@ function median(values) {
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
 }
 
+// The wasm, then every other file of the site, and their sum.
 function sizes() {
   const out = [];
-  for (const name of ['triven-web.wasm', 'triven-web.js', 'triven.js', 'index.html', 'style.css']) {
+  const others = fs.readdirSync(site).filter((n) => n !== 'triven-web.wasm').sort();
+  let raw = 0, gz = 0;
+  for (const name of ['triven-web.wasm', ...others]) {
     const bytes = fs.readFileSync(path.join(site, name));
-    out.push([name, bytes.length, zlib.gzipSync(bytes, { level: 9 }).length]);
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    out.push([name, bytes.length, packed]);
+    if (name !== 'triven-web.wasm') {
+      raw += bytes.length;
+      gz += packed;
+    }
   }
+  out.push(['the files but the wasm', raw, gz]);
   return out;
 }
 
-async function newPage(browser, url) {
-  const page = await browser.newPage(1400, 950);
+async function newPage(browser, url, browserContextId) {
+  const page = await browser.newPage(1400, 950, browserContextId);
   await page.send('Page.addScriptToEvaluateOnNewDocument', { source: kProbe });
   await page.send('Performance.enable');
   await page.navigate(url);
@@ -118,13 +129,26 @@ async function main() {
     for (const [name, raw, gz] of sizes())
       row(`  ${name}`, `${String(raw).padStart(9)} bytes, gzipped ${gz}`);
 
-    const ready = [];
+    // Each load in a profile of its own, as a new visitor's; then a reload,
+    // the site kept by the service worker.
+    const ready = [], reloaded = [];
     for (let i = 0; i < loads; ++i) {
-      const page = await newPage(browser, url);
+      const { browserContextId } = await browser.send('Target.createBrowserContext');
+      const page = await newPage(browser, url, browserContextId);
       ready.push(await page.evaluate('trivenPage.readyAt'));
-      await browser.send('Target.closeTarget', { targetId: page.targetId });
+      await page.waitFor('navigator.serviceWorker.controller');
+      await page.evaluate(`new Promise((resolve) => {
+        const kept = () => caches.keys().then((n) => n.length ? caches.open(n[0]).then((c) => c.keys()) : [])
+                                         .then((k) => (k.length >= 9 ? resolve() : setTimeout(kept, 50)));
+        kept();
+      })`);
+      await page.reload(false);
+      await page.waitFor('window.trivenPage && trivenPage.readyAt !== null && trivenPage.idle()');
+      reloaded.push(await page.evaluate('trivenPage.readyAt'));
+      await browser.send('Target.disposeBrowserContext', { browserContextId });
     }
-    row(`navigation to the first frame (median of ${loads})`, `${median(ready).toFixed(1).padStart(9)} ms`);
+    row(`navigation to the first frame, fresh profile (median of ${loads})`, `${median(ready).toFixed(1).padStart(9)} ms`);
+    row(`  on a reload, from the service worker (median)`, `${median(reloaded).toFixed(1).padStart(9)} ms`);
 
     // What an empty page costs the same browser, for comparison.
     const blank = await browser.newPage(1400, 950);

@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a purpose needs, when missing:
-#   run   building and running the program (the default)
-#   test  that, and what the tests and the benchmark need
-#   web   that, and what building the web page needs
+# Installs the Debian packages of one or more purposes, when missing:
+#   run       building and running the program (the default)
+#   test      that, and what the tests and the benchmark of the program need
+#   web       that of run, and what building the web page needs
+#   web-test  that of web, and what testing the page in a browser needs
+#   scripts/install-deps.sh [PURPOSE...]
 set -euo pipefail
-purpose="${1:-run}"
 # Building and running: the compiler and CMake, the 16-dot font, the tool
 # that reads it and zlib for the real screen's picture, SDL2 for its window.
 run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
-# The tests and the benchmark; the package check (dpkg-shlibdeps, file, and
-# the manual page rendered by groff and man); the window in a real X server;
-# the web page in headless Chromium.
-test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file groff-base man-db
-  xvfb xdotool imagemagick chromium nodejs)
+# The tests and the benchmark; the package check (dpkg-shlibdeps, file,
+# lintian, and the manual pages rendered by groff and man); the window in a
+# real X server.
+test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file lintian groff-base
+  man-db xvfb xdotool imagemagick)
 # The web page: emscripten, and node for its build and its server.
 web_packages=(emscripten nodejs)
-case "$purpose" in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
-  *) echo "usage: scripts/install-deps.sh [run|test|web]" >&2; exit 2 ;;
-esac
+# The page's test: headless Chromium.
+web_test_packages=(chromium)
+packages=()
+for purpose in "${@:-run}"; do
+  case "$purpose" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    web) packages+=("${run_packages[@]}" "${web_packages[@]}") ;;
+    web-test) packages+=("${run_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+    *) echo "usage: scripts/install-deps.sh [run|test|web|web-test]..." >&2; exit 2 ;;
+  esac
+done
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "install-deps.sh: installing ${missing[*]}" >&2
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi

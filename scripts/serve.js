@@ -13,6 +13,8 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `directory`; resolves to the server once it listens.
@@ -52,11 +54,23 @@ function serve(directory, port) {
 
 if (require.main === module) {
   const directory = process.argv[2] || '.';
-  serve(directory, Number(process.argv[3] || 8080)).then((server) => {
+  const port = process.argv[3] || '8080';
+  if (!/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
+    console.error(`serve.js: the port must be a number from 0 to 65535, not ${JSON.stringify(port)}`);
+    process.exit(2);
+  }
+  serve(directory, Number(port)).then((server) => {
     console.log(`serving ${path.resolve(directory)} at http://127.0.0.1:${server.address().port}/`);
     console.log('Ctrl+C stops it.');
   }, (error) => {
-    console.error(`serve.js: ${error.message}`);
+    // web.sh takes the port from TRIVEN_WEB_PORT: name the way out.
+    if (error.code === 'EADDRINUSE')
+      console.error(`serve.js: port ${port} on 127.0.0.1 is already in use: choose another ` +
+                    'with TRIVEN_WEB_PORT (for example TRIVEN_WEB_PORT=8081, or 0 for any free port)');
+    else if (error.code === 'EACCES')
+      console.error(`serve.js: port ${port} needs privileges: choose one above 1023 with TRIVEN_WEB_PORT`);
+    else
+      console.error(`serve.js: ${error.message}`);
     process.exit(1);
   });
 }

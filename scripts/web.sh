@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the web page into build-web/: index.html, style.css, triven.js, and
-# the program as triven-web.js and triven-web.wasm, a static site that works
-# from any static host. The tables the program needs (Shift-JIS, font) are
+# Builds the web page into build-web/: index.html, style.css, words.js,
+# triven.js, the web app manifest, its icon and the service worker sw.js,
+# and the program as triven-web.js and triven-web.wasm, a static site that
+# works from any static host (offline and installable where it is served
+# over https or from this machine). The tables the program needs (Shift-JIS, font) are
 # made by a native build first (build-web-host/), since the browser's C
 # library cannot make them; emscripten builds in build-web-wasm/.
 #   --serve   then serves build-web/ on 127.0.0.1 and prints the address
@@ -18,8 +20,8 @@ bash scripts/install-deps.sh web
 # Debian's node does not look in /usr/share/nodejs, where emscripten's
 # JavaScript modules (acorn, ...) are.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs="$(nproc)"
-[ "$jobs" -gt 8 ] && jobs=8
+jobs="${TRIVEN_JOBS:-$(nproc)}"
+[ -z "${TRIVEN_JOBS:-}" ] && [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=OFF >/dev/null
 cmake --build build-web-host -j"$jobs" --target triven_sjis_table triven_font_table
@@ -29,9 +31,15 @@ emcmake cmake -S . -B build-web-wasm -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=O
 cmake --build build-web-wasm -j"$jobs" --target triven_web_page
 
 mkdir -p build-web
-cp web/page/index.html web/page/style.css web/page/triven.js build-web/
+rm -f build-web/*
+cp web/page/index.html web/page/style.css web/page/words.js web/page/triven.js \
+  web/page/manifest.webmanifest web/page/icon.svg build-web/
 cp build-web-wasm/triven-web.js build-web-wasm/triven-web.wasm build-web/
-echo "web page built in build-web/"
+# The service worker carries the mark of this build, a digest of the site's
+# files: a new build is a new worker, which replaces the files it keeps.
+build_mark="$(cd build-web && cat -- * | sha256sum | cut -c1-16)"
+sed "s/@BUILD@/$build_mark/" web/page/sw.js >build-web/sw.js
+echo "web page built in build-web/ (build $build_mark)"
 
 if [ "$serve" = 1 ]; then
   exec node scripts/serve.js build-web "${TRIVEN_WEB_PORT:-8080}"

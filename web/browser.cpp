@@ -29,6 +29,9 @@ EM_JS(void, triven_local_time, (int* fields), {
   for (var i = 0; i < 6; ++i) HEAP32[(fields >> 2) + i] = t[i];
 });
 
+EM_JS(void, triven_download, (const char* bytes, int size, const char* name),
+      { trivenPage.downloadBytes(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name)); });
+
 EM_ASYNC_JS(void, triven_wait_for_restart, (int outcome, const char* message),
             { await trivenPage.runEnded(outcome, UTF8ToString(message)); });
 
@@ -57,6 +60,10 @@ void placeCursor(int row, int column, bool shown) { triven_place_cursor(row, col
 void beep() { triven_beep(); }
 
 void localTime(int fields[6]) { triven_local_time(fields); }
+
+void download(const char* bytes, std::size_t size, const std::string& name) {
+  triven_download(bytes, static_cast<int>(size), name.c_str());
+}
 
 void waitForRestart(int outcome, const std::string& message) {
   triven_wait_for_restart(outcome, message.c_str());

@@ -16,8 +16,9 @@ enum class KeyKind : int {
   Return = 1,
   Escape = 2,
   Backspace = 3,
-  Break = 4,  // Ctrl+C
-  Other = 5,  // a key without a character (arrows, Tab, ...)
+  Break = 4,      // Ctrl+C
+  Other = 5,      // a key without a character (arrows, Tab, ...)
+  EraseLine = 6,  // Ctrl+U
 };
 
 struct PageKey {
@@ -42,6 +43,8 @@ void placeCursor(int row, int column, bool shown);
 void beep();
 // The browser's local date and time: year, month, day, hour, minute, second.
 void localTime(int fields[6]);
+// Hands the page a file to download: `size` bytes at `bytes`, named `name`.
+void download(const char* bytes, std::size_t size, const std::string& name);
 // Tells the page the run has ended (0 finished, 1 broken, 2 an error with
 // `message`), and returns when the user asks for a new start.
 void waitForRestart(int outcome, const std::string& message);

@@ -3,9 +3,34 @@
 #include <emscripten.h>
 
 #include "machine/typed_key.h"
+#include "picture/png.h"
+#include "picture/screenshot.h"
 #include "web/browser.h"
 
-WebFrontend::WebFrontend() : rgba_(static_cast<std::size_t>(4 * kPictureWidth * kPictureHeight)) {}
+namespace {
+// The page's one front-end, for the PNG button.
+WebFrontend* shown = nullptr;
+}  // namespace
+
+// Called by the page's button between the program's steps: while the
+// program waits for a key (ASYNCIFY has unwound its stack and the call
+// never waits itself, so it may run then) or after a run's end.
+extern "C" EMSCRIPTEN_KEEPALIVE void triven_save_screen() {
+  if (shown) shown->saveScreen();
+}
+
+WebFrontend::WebFrontend() : rgba_(static_cast<std::size_t>(4 * kPictureWidth * kPictureHeight)) {
+  shown = this;
+}
+
+WebFrontend::~WebFrontend() {
+  if (shown == this) shown = nullptr;
+}
+
+void WebFrontend::saveScreen() {
+  const std::string png = encodePng(composer_.picture());
+  browser::download(png.data(), png.size(), screenshotName(now()));
+}
 
 void WebFrontend::startAgain() {
   composer_.invalidate();
@@ -52,6 +77,9 @@ bool WebFrontend::takeKey(Key& key) {
       return true;
     case browser::KeyKind::Break:
       key = keys::kBreak;
+      return true;
+    case browser::KeyKind::EraseLine:
+      key = keys::kEraseLine;
       return true;
     case browser::KeyKind::Other:
       break;

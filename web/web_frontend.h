@@ -1,7 +1,8 @@
 // The front-end of the web page: the picture on a canvas, keys from the
 // page, the beeper through Web Audio, the browser's clock. A key wait hands
 // control back to the browser until the page has a key (ASYNCIFY), so a
-// waiting page costs nothing.
+// waiting page costs nothing. The page's button for a PNG of the screen
+// calls `triven_save_screen`, which may come while the program waits.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 class WebFrontend : public Frontend {
  public:
   WebFrontend();
+  ~WebFrontend() override;
+  WebFrontend(const WebFrontend&) = delete;
+  WebFrontend& operator=(const WebFrontend&) = delete;
 
   Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
@@ -25,6 +29,9 @@ class WebFrontend : public Frontend {
 
   // A new run on a new machine: its first frame is drawn whole.
   void startAgain();
+  // The screen as shown, as the PNG file F12 saves natively, handed to the
+  // page to download under the name F12 gives it.
+  void saveScreen();
 
  private:
   // Draws what changed since the last frame, moves the cursor mark (shown

@@ -110,9 +110,10 @@ class Chromium {
     };
   }
 
-  // A new page (tab), attached.
-  async newPage(width = 800, height = 600) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A new page (tab), attached; in the browser context given, or the
+  // default one.
+  async newPage(width = 800, height = 600, browserContextId = undefined) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
@@ -189,9 +190,11 @@ class Page {
     await loaded;
   }
 
-  async reload() {
+  // A reload past the browser's caches, or (`ignoreCache` false) as the
+  // reload button does, through the service worker.
+  async reload(ignoreCache = true) {
     const loaded = this.waitForEvent('Page.loadEventFired');
-    await this.send('Page.reload', { ignoreCache: true });
+    await this.send('Page.reload', { ignoreCache });
     await loaded;
   }
 

@@ -40,7 +40,7 @@ std::string unescape(std::string_view text) {
 std::vector<ScriptStep> parseKeyScript(std::istream& in) {
   static const std::map<std::string, Key> named = {
       {"RETURN", keys::kReturn}, {"ESC", keys::kEscape},  {"BS", keys::kBackspace},
-      {"BREAK", keys::kBreak},   {"OTHER", keys::kOther},
+      {"BREAK", keys::kBreak},   {"OTHER", keys::kOther}, {"ERASELINE", keys::kEraseLine},
   };
   std::vector<ScriptStep> steps;
   std::string line;

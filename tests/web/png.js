@@ -1,6 +1,7 @@
-// PNG to and from RGBA with node's zlib: decoding what a browser's
-// canvas.toBlob writes (8-bit grey, RGB, RGBA, palette; not interlaced),
-// encoding RGBA for pictures a failed test leaves behind.
+// PNG to and from RGBA with node's zlib: decoding the PNG files the page
+// saves and the program's screenshots (8-bit grey, RGB, RGBA; palettes of 1
+// to 8 bits; not interlaced), encoding RGBA for pictures a failed test
+// leaves behind.
 'use strict';
 const zlib = require('zlib');
 
@@ -11,7 +12,7 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// { width, height, rgba: Buffer }
+// { width, height, depth, colour, palette, indices (palette images), rgba }
 function decodePng(file) {
   if (!file.subarray(0, 8).equals(kSignature)) throw new Error('not a PNG file');
   let at = 8, header = null, palette = null;
@@ -32,37 +33,46 @@ function decodePng(file) {
     }
     at += 12 + length;
   }
-  if (!header || header.depth !== 8 || header.interlace !== 0)
-    throw new Error('only 8-bit, non-interlaced PNG files are read here');
+  if (!header || header.interlace !== 0) throw new Error('only non-interlaced PNG files are read here');
   const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[header.colour];
-  const { width, height } = header;
+  const palettedDepth = header.colour === 3 && [1, 2, 4, 8].includes(header.depth);
+  if (header.depth !== 8 && !palettedDepth) throw new Error(`a depth of ${header.depth} bits is not read here`);
+  const { width, height, depth } = header;
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
+  const stride = Math.ceil(width * channels * depth / 8);
+  const bpp = Math.max(1, channels * depth / 8);  // the filters' byte distance
   const pixels = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const a = x >= bpp ? pixels[y * stride + x - bpp] : 0;
       const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const c = x >= bpp && y > 0 ? pixels[(y - 1) * stride + x - bpp] : 0;
       const v = line[x];
       pixels[y * stride + x] = (filter === 0 ? v : filter === 1 ? v + a : filter === 2 ? v + b
                                 : filter === 3 ? v + ((a + b) >> 1) : v + paeth(a, b, c)) & 0xff;
     }
   }
   const rgba = Buffer.alloc(width * height * 4);
+  const indices = header.colour === 3 ? Buffer.alloc(width * height) : null;
   for (let i = 0; i < width * height; ++i) {
     const p = pixels.subarray(i * channels, (i + 1) * channels);
     let rgb;
-    if (header.colour === 3) rgb = [palette[3 * p[0]], palette[3 * p[0] + 1], palette[3 * p[0] + 2], 255];
-    else if (header.colour === 0) rgb = [p[0], p[0], p[0], 255];
+    if (header.colour === 3) {
+      // The leftmost pixel in the highest bits of its byte.
+      const x = i % width, y = Math.floor(i / width), perByte = 8 / depth;
+      const byte = pixels[y * stride + Math.floor(x / perByte)];
+      const index = (byte >> ((perByte - 1 - x % perByte) * depth)) & ((1 << depth) - 1);
+      indices[i] = index;
+      rgb = [palette[3 * index], palette[3 * index + 1], palette[3 * index + 2], 255];
+    } else if (header.colour === 0) rgb = [p[0], p[0], p[0], 255];
     else if (header.colour === 4) rgb = [p[0], p[0], p[0], p[1]];
     else if (header.colour === 2) rgb = [p[0], p[1], p[2], 255];
     else rgb = [p[0], p[1], p[2], p[3]];
     rgba.set(rgb, i * 4);
   }
-  return { width, height, rgba };
+  return { width, height, depth, colour: header.colour, palette, indices, rgba };
 }
 
 let crcTable = null;

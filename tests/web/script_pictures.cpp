@@ -3,6 +3,7 @@
 // (1995-06-15 14:03:27), and writes what the web page must show for the same
 // keys: for every "picture NAME" step and for the end of the script ("end"),
 //   OUTDIR/NAME.rgba    the picture, 640 × 400 × R, G, B, 255
+//   OUTDIR/NAME.f12/    the screenshot F12 saves of it natively
 //   OUTDIR/NAME/        the log files as they are then
 // and OUTDIR/states.txt, a line "NAME BEEPS CURSOR" for each: the beeps so
 // far, and where the page's cursor mark shows, "ROW,COLUMN", or "hidden"
@@ -23,6 +24,7 @@
 #include "flow/main_flow.h"
 #include "machine/machine.h"
 #include "picture/picture.h"
+#include "picture/screenshot.h"
 #include "scripted/scripted_frontend.h"
 #include "tests/web/key_script.h"
 
@@ -34,6 +36,7 @@ struct Played {
   Picture picture;
   std::size_t beeps = 0;
   std::string cursor;
+  DateTime now;
 };
 
 // Plays the first `count` steps in the current directory.
@@ -63,6 +66,7 @@ Played play(const std::vector<ScriptStep>& steps, std::size_t count) {
     }
     played.beeps += frontend.beeps();
     played.picture = composePicture(machine.screen(), machine.plane());
+    played.now = frontend.now();
     keysOfRun.clear();
   };
   for (std::size_t i = 0; i < count; ++i) {
@@ -106,6 +110,11 @@ int main(int argc, char** argv) {
       std::ofstream(out / (name + ".rgba"), std::ios::binary)
           .write(reinterpret_cast<const char*>(rgba.data()),
                  static_cast<std::streamsize>(rgba.size()));
+      const fs::path f12 = out / (name + ".f12");
+      fs::remove_all(f12);
+      fs::create_directories(f12);
+      const ScreenshotResult shot = saveScreenshot(played.picture, played.now, f12.string());
+      if (!shot.saved) throw std::runtime_error(screenshotMessage(shot));
       states << name << ' ' << played.beeps << ' ' << played.cursor << '\n';
     }
     return states ? 0 : 1;

@@ -5,24 +5,33 @@
 //
 // For every key script (key_script.h): triven_script_pictures plays it
 // natively; the page, served from 127.0.0.1 in a browser context of its own
-// with its clock fixed at the scripted front-end's (1995-06-15 14:03:27),
-// gets the same keys as key events (an input method's text through the
-// DevTools' IME commands, a new start through the button, reloads, a closed
-// and reopened tab). At every picture step and at the end the canvas's
-// pixels must equal the native picture, the bells the native beeps, the
-// cursor mark the native cursor (hidden while the editor polls and after an
-// end), and the logs in the browser's storage the native log files byte for
-// byte. At the
-// end the log is also downloaded through its button and the screen saved
-// through the PNG button; both files must equal the native ones; then the
-// logs are deleted through their buttons and must stay gone after a reload.
+// (session.js) with its clock fixed at the scripted front-end's, gets the
+// same keys as key events (an input method's text through the DevTools' IME
+// commands, a new start through the button, reloads, a closed and reopened
+// tab). At every picture step and at the end the canvas's pixels must equal
+// the native picture, the bells the native beeps, the cursor mark the native
+// cursor (hidden while the editor polls and after an end), and the logs in
+// the browser's storage the native log files byte for byte. At the first
+// picture and at the end the PNG button's file must be the screenshot F12
+// saves natively (name, 4-bit palette, pixels); at the end the log is also
+// downloaded through its button and must equal the native one, the list
+// must show the page's words in the browser's language, and the logs are
+// deleted through their buttons and must stay gone after a reload.
+//
+// One whole race is played again on a phone (390 × 844, touch: a tap for the
+// keyboard, its text as an on-screen keyboard commits it, the page's ESC),
+// the focus kept on the key field throughout. Then page_checks.js: the
+// layout at five sizes, the page reloaded offline and replaced by a new
+// build, the server on a port in use.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Chromium, delay } = require('./chromium');
+const { Chromium } = require('./chromium');
 const { decodePng, encodePng } = require('./png');
+const { Session, kDevices } = require('./session');
+const { checkLayouts, checkOffline, checkServerPort } = require('./page_checks');
 const { serve } = require('../../scripts/serve');
 
 const kWidth = 640, kHeight = 400;
@@ -56,202 +65,6 @@ function parseScript(text) {
   });
   steps.push({ word: 'picture', rest: 'end' });
   return steps;
-}
-
-// The page's clock stands still at the scripted front-end's time.
-const kFixedClock = `(() => {
-  const fixed = new Date(1995, 5, 15, 14, 3, 27).getTime();
-  const RealDate = Date;
-  class FixedDate extends RealDate {
-    constructor(...args) { if (args.length) super(...args); else super(fixed); }
-    static now() { return fixed; }
-  }
-  window.Date = FixedDate;
-})();`;
-
-const kKeys = {
-  RETURN: { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
-  ESC: { type: 'rawKeyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
-  BS: { type: 'rawKeyDown', key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 },
-  BREAK: { type: 'rawKeyDown', key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
-  OTHER: { type: 'rawKeyDown', key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
-};
-
-class Session {
-  constructor(browser, url, downloads) {
-    this.browser = browser;
-    this.url = url;
-    this.downloads = downloads;
-  }
-
-  // `logs`: { name: Buffer } already in the browser's storage when the page
-  // first starts.
-  async open(logs) {
-    const { browserContextId } = await this.browser.send('Target.createBrowserContext');
-    this.context = browserContextId;
-    await this.browser.send('Browser.setDownloadBehavior', {
-      behavior: 'allow', browserContextId, downloadPath: this.downloads, eventsEnabled: true,
-    });
-    await this.openPage();
-    if (!Object.keys(logs).length) return;
-    for (const [name, bytes] of Object.entries(logs))
-      await this.page.evaluate(`localStorage.setItem(${JSON.stringify('triven-log:' + name)}, ` +
-                               `${JSON.stringify(bytes.toString('latin1'))})`);
-    await this.step({ word: 'reload' });
-  }
-
-  async openPage() {
-    const { targetId } = await this.browser.send('Target.createTarget', {
-      url: 'about:blank', browserContextId: this.context,
-    });
-    const { sessionId } = await this.browser.send('Target.attachToTarget', {
-      targetId, flatten: true,
-    });
-    const { Page } = require('./chromium');
-    this.page = new Page(this.browser, sessionId, targetId);
-    await this.page.send('Page.enable');
-    await this.page.send('Runtime.enable');
-    await this.page.send('Emulation.setDeviceMetricsOverride', {
-      width: 1400, height: 950, deviceScaleFactor: 1, mobile: false,
-    });
-    await this.page.send('Page.addScriptToEvaluateOnNewDocument', { source: kFixedClock });
-    // The log's delete button asks first: yes.
-    this.page.browser.onEvent((m) => {
-      if (m.sessionId === sessionId && m.method === 'Page.javascriptDialogOpening')
-        this.page.send('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
-    });
-    await this.page.navigate(this.url);
-    await this.ready();
-  }
-
-  async ready() {
-    await this.page.waitFor('window.trivenPage && trivenPage.readyAt !== null', 20000,
-                            'the first frame');
-    await this.idle();
-  }
-
-  async close() {
-    await this.browser.send('Target.disposeBrowserContext', { browserContextId: this.context });
-  }
-
-  idle() { return this.page.waitFor('trivenPage.idle()', 20000, 'the page to wait for a key'); }
-
-  async key(params) {
-    await this.page.send('Input.dispatchKeyEvent', params);
-    await this.page.send('Input.dispatchKeyEvent', {
-      type: 'keyUp', key: params.key, code: params.code,
-      windowsVirtualKeyCode: params.windowsVirtualKeyCode, modifiers: params.modifiers || 0,
-    });
-  }
-
-  async typeCharacters(text) {
-    for (const ch of text) await this.key({ type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
-  }
-
-  async click(selector) {
-    const box = await this.page.evaluate(`(() => {
-      const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    })()`);
-    for (const type of ['mousePressed', 'mouseReleased'])
-      await this.page.send('Input.dispatchMouseEvent', {
-        type, x: box.x, y: box.y, button: 'left', clickCount: 1,
-      });
-  }
-
-  async step(s) {
-    switch (s.word) {
-      case 'type':
-        return this.typeCharacters(s.rest);
-      case 'line':
-        await this.typeCharacters(s.rest);
-        return this.key(kKeys.RETURN);
-      case 'ime':
-        await this.page.send('Input.imeSetComposition', {
-          text: s.rest, selectionStart: s.rest.length, selectionEnd: s.rest.length,
-        });
-        return this.page.send('Input.insertText', { text: s.rest });
-      case 'key':
-        return this.key(kKeys[s.rest]);
-      case 'restart':
-        await this.page.waitFor('trivenPage.ended && !document.getElementById("again").hidden',
-                                20000, 'the button for a new start');
-        await this.click('#again');
-        return this.idle();
-      case 'reload':
-        await this.page.reload();
-        return this.ready();
-      case 'reopen':
-        await this.browser.send('Target.closeTarget', { targetId: this.page.targetId });
-        return this.openPage();
-    }
-    throw new Error(`no step ${s.word}`);
-  }
-
-  // Where the cursor mark shows over the screen: "ROW,COLUMN" of the text
-  // cell it underlines, or "hidden".
-  cursorMark() {
-    return this.page.evaluate(`(() => {
-      const mark = document.getElementById('cursor');
-      if (mark.hidden) return 'hidden';
-      const screen = document.getElementById('screen').getBoundingClientRect();
-      const r = mark.getBoundingClientRect(), scale = screen.width / 640;
-      const column = Math.round((r.left - screen.left) / scale / 8) + 1;
-      const row = Math.floor((r.top - screen.top) / scale / 16) + 1;
-      return row + ',' + column;
-    })()`);
-  }
-
-  async canvasPixels() {
-    const base64 = await this.page.evaluate(`(() => {
-      const c = document.getElementById('screen');
-      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      let s = '';
-      for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-      return btoa(s);
-    })()`);
-    return Buffer.from(base64, 'base64');
-  }
-
-  // { name: Buffer } of the logs in the browser's storage.
-  async storedLogs() {
-    const logs = await this.page.evaluate(`(() => {
-      const store = Module.logStore, out = {};
-      for (const log of store.list()) {
-        const b = store.bytes(log.name);
-        let s = '';
-        for (let i = 0; i < b.length; ++i) s += String.fromCharCode(b[i]);
-        out[log.name] = btoa(s);
-      }
-      return out;
-    })()`);
-    const result = {};
-    for (const name of Object.keys(logs)) result[name] = Buffer.from(logs[name], 'base64');
-    return result;
-  }
-
-  // Presses a button that downloads a file; returns the file's bytes.
-  async download(selector) {
-    const done = new Promise((resolve, reject) => {
-      let guid = null;
-      const timer = setTimeout(() => { stop(); reject(new Error(`no download from ${selector}`)); },
-                               20000);
-      const stop = this.browser.onEvent((m) => {
-        if (m.method === 'Browser.downloadWillBegin') guid = m.params.guid;
-        if (m.method === 'Browser.downloadProgress' && m.params.guid === guid &&
-            m.params.state === 'completed') {
-          clearTimeout(timer);
-          stop();
-          resolve(m.params.filePath);
-        }
-      });
-    });
-    await this.click(selector);
-    const file = await done;
-    const bytes = fs.readFileSync(file);
-    fs.rmSync(file);
-    return { name: path.basename(file), bytes };
-  }
 }
 
 function firstDifference(actual, expected) {
@@ -292,9 +105,37 @@ function compareLogs(actual, expected) {
   return problems;
 }
 
-async function runScript(browser, url, options, scriptFile, work) {
-  const name = path.basename(scriptFile, '.keys');
-  const native = path.join(work, name);
+// The page's own words for the log list and the PNG button, as a user of
+// each language reads them.
+const kWords = {
+  en: { bytes: ' bytes', download: 'Download', remove: 'Delete', savePng: 'Save the screen as PNG' },
+  ja: { bytes: ' バイト', download: 'ダウンロード', remove: '削除', savePng: '画面を PNG で保存' },
+};
+
+// The PNG the page's button saves against the screenshot F12 saves natively
+// of the same screen (in `f12`): the same name, a 4-bit palette file with the
+// same palette, the same pixels.
+async function comparePng(session, f12) {
+  const [nativeName] = fs.readdirSync(f12);
+  const nativePng = decodePng(fs.readFileSync(path.join(f12, nativeName)));
+  const png = await session.download('#save-png');
+  if (png.name !== nativeName) return [`the PNG is named ${png.name}, natively ${nativeName}`];
+  const picture = decodePng(png.bytes);
+  if (picture.width !== kWidth || picture.height !== kHeight || picture.depth !== 4 || picture.colour !== 3)
+    return [`the PNG is ${picture.width} × ${picture.height}, ${picture.depth} bits, colour type ${picture.colour}`];
+  const problems = [];
+  if (!picture.palette.equals(nativePng.palette)) problems.push('the PNG\'s palette differs from the native one');
+  if (!picture.indices.equals(nativePng.indices)) {
+    const at = picture.indices.findIndex((v, i) => v !== nativePng.indices[i]);
+    problems.push(`the PNG's pixel (${at % kWidth}, ${Math.floor(at / kWidth)}) is colour ` +
+                  `${picture.indices[at]}, natively ${nativePng.indices[at]}`);
+  }
+  return problems;
+}
+
+async function runScript(browser, url, options, scriptFile, work, device = 'desktop') {
+  const name = path.basename(scriptFile, '.keys') + (device === 'desktop' ? '' : ` (${device})`);
+  const native = path.join(work, name.replace(/[ ()]/g, '_'));
   execFileSync(options.pictures, [scriptFile, native], { stdio: 'inherit' });
   const states = {};
   for (const line of fs.readFileSync(path.join(native, 'states.txt'), 'utf8').trim().split('\n')) {
@@ -302,9 +143,10 @@ async function runScript(browser, url, options, scriptFile, work) {
     states[picture] = { beeps: Number(beeps), cursor };
   }
   const steps = parseScript(fs.readFileSync(scriptFile, 'utf8'));
-  const downloads = path.join(work, name + '-downloads');
+  const downloads = native + '-downloads';
   fs.mkdirSync(downloads, { recursive: true });
-  const session = new Session(browser, url, downloads);
+  const session = new Session(browser, url, downloads, kDevices[device]);
+  const words = kWords[kDevices[device].language.slice(0, 2)];
   const existing = {};
   for (const s of steps.filter((s) => s.word === 'log')) {
     const at = s.rest.indexOf(' ');
@@ -339,8 +181,29 @@ async function runScript(browser, url, options, scriptFile, work) {
       if (cursor !== state.cursor) problems.push(`${where}: the cursor mark is ${cursor}, natively ${state.cursor}`);
       const logs = nativeLogs(path.join(native, s.rest));
       for (const p of compareLogs(await session.storedLogs(), logs)) problems.push(`${where}: ${p}`);
+      // A phone keeps its keyboard: the key field keeps the focus.
+      const focused = await session.page.evaluate('document.activeElement && document.activeElement.id');
+      if (session.device.touch && focused !== 'keys' && !(s.rest === 'end' && focused === 'again'))
+        problems.push(`${where}: the focus is on ${focused}, not the key field`);
+      // The screen as F12 saves it, from the button, while the program
+      // waits (the first picture) and after its end.
+      if (checked === 0 || s.rest === 'end')
+        for (const p of await comparePng(session, path.join(native, s.rest + '.f12'))) problems.push(`${where}: ${p}`);
       ++checked;
       if (s.rest !== 'end') continue;
+
+      // The page's words, in the browser's language.
+      const shown = await session.page.evaluate(`JSON.stringify({
+        sizes: [...document.querySelectorAll('#log-list .size')].map((e) => e.textContent),
+        downloads: [...document.querySelectorAll('#log-list .download')].map((e) => e.textContent),
+        removes: [...document.querySelectorAll('#log-list .delete')].map((e) => e.textContent),
+        savePng: document.getElementById('save-png').textContent })`);
+      const expectedWords = JSON.stringify({
+        sizes: Object.values(logs).map((b) => b.length + words.bytes),
+        downloads: Object.keys(logs).map(() => words.download),
+        removes: Object.keys(logs).map(() => words.remove),
+        savePng: words.savePng });
+      if (shown !== expectedWords) problems.push(`${where}: the page's words are ${shown}, not ${expectedWords}`);
 
       // What the buttons save.
       for (const log of Object.keys(logs)) {
@@ -349,13 +212,6 @@ async function runScript(browser, url, options, scriptFile, work) {
         if (!file.bytes.equals(logs[log]))
           problems.push(`${where}: the download: ${bytesDiffer(log, file.bytes, logs[log])}`);
       }
-      const png = await session.download('#save-png');
-      if (png.name !== 'triven-19950615-140327.png') problems.push(`${where}: the PNG is named ${png.name}`);
-      const picture = decodePng(png.bytes);
-      const pngDifference = picture.width === kWidth && picture.height === kHeight
-                                ? firstDifference(picture.rgba, expected)
-                                : `${picture.width} × ${picture.height}`;
-      if (pngDifference) problems.push(`${where}: the saved PNG: ${pngDifference}`);
 
       // Each log's delete button (its question answered yes) takes it out of
       // the list and the storage, for good.
@@ -384,16 +240,28 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await Chromium.launch({ executable: options.chromium });
   let failed = 0;
+  const report = (r, ok) => {
+    if (r.problems.length) {
+      ++failed;
+      console.log(`FAIL ${r.name}`);
+      for (const p of r.problems) console.log(`  ${p}`);
+    } else {
+      console.log(`ok   ${r.name}: ${ok(r)}`);
+    }
+  };
+  const played = (r) => `${r.checked} pictures: pixels, bells, cursor, logs and PNG equal the native run`;
   try {
-    for (const script of scripts) {
-      const r = await runScript(browser, url, options, path.join(options.scripts, script), work);
-      if (r.problems.length) {
-        ++failed;
-        console.log(`FAIL ${r.name}`);
-        for (const p of r.problems) console.log(`  ${p}`);
-      } else {
-        console.log(`ok   ${r.name}: ${r.checked} pictures: pixels, bells, cursor and logs equal the native run`);
-      }
+    for (const script of scripts)
+      report(await runScript(browser, url, options, path.join(options.scripts, script), work), played);
+    // A whole race on a phone: taps, the on-screen keyboard's text, the
+    // page's ESC.
+    const phoneScript = 'regular-race-with-correction.keys';
+    if (scripts.includes(phoneScript))
+      report(await runScript(browser, url, options, path.join(options.scripts, phoneScript), work, 'phone'), played);
+    if (!options.only) {
+      report(await checkLayouts(browser, url), (r) => r.summary);
+      report(await checkOffline(browser, options.site, work, options.pictures), (r) => r.summary);
+      report(await checkServerPort(options.site), (r) => r.summary);
     }
   } finally {
     await browser.close();

@@ -1,14 +1,18 @@
 // The page around the program (triven-web.js, compiled from C++): the canvas
-// it draws on, the keys it reads, the beeper, the clock, the button for a new
-// start, the PNG of the screen and the list of the logs kept in the browser.
-// The program calls `trivenPage` (web/browser.cpp); it waits for a key on a
-// Promise that the key handlers resolve, so a waiting page does nothing.
+// it draws on, the keys it reads (also from a phone's on-screen keyboard),
+// the beeper, the clock, the button for a new start, the PNG of the screen,
+// the list of the logs kept in the browser, and the service worker that
+// keeps the site for use offline. The program calls `trivenPage`
+// (web/browser.cpp); it waits for a key on a Promise that the key handlers
+// resolve, so a waiting page does nothing. The page's words are in words.js.
 'use strict';
 
 var trivenPage = (function () {
   var kWidth = 640, kHeight = 400, kCellWidth = 8, kCellHeight = 16;
   // The kinds of web/browser.h.
-  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, Break: 4, Other: 5 };
+  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, Break: 4, Other: 5, EraseLine: 6 };
+  var words = trivenWords.words;
+  trivenWords.apply();
 
   var box = document.getElementById('screen-box');
   var canvas = document.getElementById('screen');
@@ -16,6 +20,7 @@ var trivenPage = (function () {
   var cursor = document.getElementById('cursor');
   var input = document.getElementById('keys');
   var again = document.getElementById('again');
+  var escapeButton = document.getElementById('escape');
   var savePng = document.getElementById('save-png');
   var status = document.getElementById('status');
   var logList = document.getElementById('log-list');
@@ -71,13 +76,19 @@ var trivenPage = (function () {
   // Keys the browser keeps: its own shortcuts and the function keys.
   var kIgnored = /^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
 
+  // Ctrl and a letter that the page takes as the terminal does: Ctrl+C
+  // breaks off, Ctrl+U erases the line. Every other one is the browser's
+  // (Ctrl+W closes the tab and cannot be taken from it).
+  var kControlKeys = { c: Kind.Break, u: Kind.EraseLine };
+
   input.addEventListener('keydown', function (e) {
     // After the key's own frame: making the audio takes some tens of ms.
     if (!audio) setTimeout(unlockAudio, 0);
     if (e.isComposing || e.keyCode === 229) return;  // the input method's
-    if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'c' || e.key === 'C')) {
+    if (e.ctrlKey && !e.altKey && !e.metaKey && e.key.length === 1 &&
+        kControlKeys.hasOwnProperty(e.key.toLowerCase())) {
       e.preventDefault();
-      queueKey(Kind.Break);
+      queueKey(kControlKeys[e.key.toLowerCase()]);
       return;
     }
     if (e.ctrlKey || e.altKey || e.metaKey || kIgnored.test(e.key)) return;
@@ -94,10 +105,22 @@ var trivenPage = (function () {
     queueText(e.data || '');
     input.value = '';
   });
+  // An on-screen keyboard may send its Backspace and Enter as edits of the
+  // (always empty) field rather than as keys.
+  input.addEventListener('beforeinput', function (e) {
+    if (e.isComposing) return;
+    if (e.inputType === 'deleteContentBackward') {
+      e.preventDefault();
+      queueKey(Kind.Backspace);
+    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+      e.preventDefault();
+      queueKey(Kind.Return);
+    }
+  });
   input.addEventListener('input', function (e) {
     if (e.isComposing) return;
     if (e.inputType === 'insertText' && e.data) queueText(e.data);
-    if (!e.isComposing) input.value = '';
+    input.value = '';
   });
   input.addEventListener('paste', function (e) {
     e.preventDefault();
@@ -118,7 +141,36 @@ var trivenPage = (function () {
       input.focus({ preventScroll: true });
     }
   });
+  // A tap on the screen (not a swipe) focuses the key field within the touch
+  // itself, which is what brings up a phone's on-screen keyboard.
+  var touchStart = null;
+  box.addEventListener('touchstart', function (e) {
+    var t = e.changedTouches[0];
+    touchStart = { x: t.clientX, y: t.clientY };
+  }, { passive: true });
+  box.addEventListener('touchend', function (e) {
+    var t = e.changedTouches[0];
+    var tapped = touchStart && Math.abs(t.clientX - touchStart.x) < 10 &&
+                 Math.abs(t.clientY - touchStart.y) < 10;
+    touchStart = null;
+    if (!tapped) return;
+    e.preventDefault();  // no mouse events after it, no zoom by a double tap
+    input.focus({ preventScroll: true });
+  });
   window.addEventListener('focus', function () { input.focus({ preventScroll: true }); });
+
+  // The page's Escape key, for a screen that takes touches: it leaves the
+  // focus (and the on-screen keyboard) where they are.
+  escapeButton.hidden = !(navigator.maxTouchPoints > 0);
+  escapeButton.addEventListener('mousedown', function (e) { e.preventDefault(); });
+  escapeButton.addEventListener('touchend', function (e) {
+    e.preventDefault();  // no click after it
+    queueKey(Kind.Escape);
+  });
+  escapeButton.addEventListener('click', function () {
+    queueKey(Kind.Escape);
+    input.focus({ preventScroll: true });
+  });
 
   // --- Screen -----------------------------------------------------------
 
@@ -137,6 +189,7 @@ var trivenPage = (function () {
       page.readyAt = page.lastFrameAt;
       status.textContent = '';
       input.focus({ preventScroll: true });
+      keepSite();
     }
   };
 
@@ -161,15 +214,23 @@ var trivenPage = (function () {
     placeCursorMark();
   };
 
-  // The largest whole number of device pixels per picture pixel that fits
-  // the window, leaving room for the bar under the screen.
+  // In a window narrower than the screen's 640 CSS pixels (a phone held
+  // upright) the screen fills the width, its aspect kept. Otherwise it takes
+  // the largest whole number of device pixels per picture pixel that fits,
+  // leaving room for the bar under it.
+  var main = document.querySelector('main');
   function fit() {
     var ratio = window.devicePixelRatio || 1;
+    var style = getComputedStyle(main);
+    var width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     var room = document.getElementById('bar').offsetHeight + 32;
-    var across = (document.documentElement.clientWidth - 16) * ratio / kWidth;
-    var down = (window.innerHeight - room) * ratio / kHeight;
-    var devicePixels = Math.max(1, Math.floor(Math.min(across, down)));
-    scale = devicePixels / ratio;
+    if (width < kWidth) {
+      scale = Math.max(width, 1) / kWidth;
+    } else {
+      var across = width * ratio / kWidth;
+      var down = (window.innerHeight - room) * ratio / kHeight;
+      scale = Math.max(1, Math.floor(Math.min(across, down))) / ratio;
+    }
     canvas.style.width = kWidth * scale + 'px';
     canvas.style.height = kHeight * scale + 'px';
     placeCursorMark();
@@ -230,8 +291,8 @@ var trivenPage = (function () {
     page.ended = true;
     queue.length = 0;
     cursor.hidden = true;
-    status.textContent = outcome === 1 ? '中断しました。'
-                       : outcome === 2 ? 'エラー: ' + message
+    status.textContent = outcome === 1 ? words.broken
+                       : outcome === 2 ? words.error + message
                        : '';
     again.hidden = false;
     again.focus({ preventScroll: true });
@@ -255,7 +316,6 @@ var trivenPage = (function () {
 
   // --- The screen as a PNG ----------------------------------------------
 
-  function twoDigits(n) { return (n < 10 ? '0' : '') + n; }
   function download(blob, name) {
     var a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
@@ -265,18 +325,16 @@ var trivenPage = (function () {
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
   }
-  // triven-yyyymmdd-hhmmss.png, as the screenshots of the other front-ends.
-  page.pngName = function () {
-    var t = page.localTime();
-    return 'triven-' + t[0] + twoDigits(t[1]) + twoDigits(t[2]) + '-' + twoDigits(t[3]) +
-           twoDigits(t[4]) + twoDigits(t[5]) + '.png';
+  // A file the program made (web/browser.cpp).
+  page.downloadBytes = function (bytes, name) {
+    var type = /\.png$/.test(name) ? 'image/png' : 'application/octet-stream';
+    download(new Blob([bytes], { type: type }), name);
   };
+  // The program makes the PNG as F12 does natively (web/web_frontend.cpp),
+  // also while it waits for a key or after its end.
   savePng.addEventListener('click', function () {
-    // The canvas holds the picture's pixels one to one; its PNG is lossless.
-    canvas.toBlob(function (blob) {
-      if (blob) download(blob, page.pngName());
-      input.focus({ preventScroll: true });
-    }, 'image/png');
+    if (Module['_triven_save_screen']) Module['_triven_save_screen']();
+    input.focus({ preventScroll: true });
   });
 
   // --- Stored logs --------------------------------------------------------
@@ -293,10 +351,10 @@ var trivenPage = (function () {
       name.textContent = log.name;
       var size = document.createElement('span');
       size.className = 'size';
-      size.textContent = log.size + ' バイト';
+      size.textContent = log.size + words.bytes;
       var get = document.createElement('button');
       get.type = 'button';
-      get.textContent = 'ダウンロード';
+      get.textContent = words.download;
       get.dataset.log = log.name;
       get.className = 'download';
       get.addEventListener('click', function () {
@@ -306,17 +364,36 @@ var trivenPage = (function () {
       });
       var del = document.createElement('button');
       del.type = 'button';
-      del.textContent = '削除';
+      del.textContent = words.remove;
       del.dataset.log = log.name;
       del.className = 'delete';
       del.addEventListener('click', function () {
-        if (window.confirm(log.name + ' を削除しますか？')) store.remove(log.name);
+        if (window.confirm(words.confirmRemove(log.name))) store.remove(log.name);
         input.focus({ preventScroll: true });
       });
       item.append(name, size, get, del);
       logList.appendChild(item);
     });
   };
+
+  // --- Offline -------------------------------------------------------------
+
+  // The service worker keeps the site (sw.js); registered after the first
+  // frame, so that its fetching the files again does not slow the start. It
+  // needs a secure origin, which a page from a file or a plain http host
+  // other than this machine is not: such a page works as before, only not
+  // offline.
+  // A new build's worker taking over from the one that served this page
+  // says so: the next load shows the new build.
+  function keepSite() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    var updated = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      document.getElementById('update').hidden = !updated;
+      updated = true;
+    });
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
 
   return page;
 })();
@@ -332,6 +409,6 @@ var Module = {
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); },
   onAbort: function (what) {
-    document.getElementById('status').textContent = 'プログラムが止まりました: ' + what;
+    document.getElementById('status').textContent = trivenWords.words.stopped + what;
   },
 };

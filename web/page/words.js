@@ -1,0 +1,67 @@
+// The page's own words, in Japanese and in English: Japanese where the
+// browser puts Japanese first among its languages, English otherwise. The
+// program's screen is the program's and stays Japanese.
+'use strict';
+
+var trivenWords = (function () {
+  var kWords = {
+    ja: {
+      title: 'トリヴェン Ver.3.0',
+      screen: 'トリヴェンの画面',
+      keys: 'キー入力',
+      loading: '読み込み中…',
+      again: 'もう一度始める',
+      savePng: '画面を PNG で保存',
+      broken: '中断しました。',
+      error: 'エラー: ',
+      stopped: 'プログラムが止まりました: ',
+      logsHeading: 'ブラウザに保存されたログ',
+      noLogs: 'まだありません。起動時に「ファイルを作成しますか？」に Y と答えると、その日のログ（yymmddRZ.TXT、Shift-JIS）がここに保存されます。',
+      updated: '新しい版を読み込みました。再読み込みで切り替わります。',
+      bytes: ' バイト',
+      download: 'ダウンロード',
+      remove: '削除',
+      confirmRemove: function (name) { return name + ' を削除しますか？'; },
+      help: 'キー入力は画面へ（スマートフォンでは画面をタップ）。Ctrl+C で中断、Ctrl+U で行を消去。ログは書くたびにこのブラウザに保存されます。一度読み込めばオフラインでも使えます。',
+    },
+    en: {
+      title: 'Triven Ver.3.0',
+      screen: 'The screen of triven',
+      keys: 'Key input',
+      loading: 'Loading…',
+      again: 'Start again',
+      savePng: 'Save the screen as PNG',
+      broken: 'Broken off.',
+      error: 'Error: ',
+      stopped: 'The program stopped: ',
+      logsHeading: 'Logs kept in this browser',
+      noLogs: 'None yet. Answer Y to ファイルを作成しますか？ (create a file?) at the start, and the day\'s log (yymmddRZ.TXT, in Shift-JIS) is kept here.',
+      updated: 'A new version has been loaded: reload the page to use it.',
+      bytes: ' bytes',
+      download: 'Download',
+      remove: 'Delete',
+      confirmRemove: function (name) { return 'Delete ' + name + '?'; },
+      help: 'Type on the screen (on a phone, tap it for the keyboard). Ctrl+C breaks off, Ctrl+U erases the line. The log is kept in this browser at every write. Once loaded, the page works offline.',
+    },
+  };
+
+  var languages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                     : [navigator.language || ''];
+  var language = /^ja\b/i.test(languages[0] || '') ? 'ja' : 'en';
+  var words = kWords[language];
+
+  // Puts the words into the page: the text of every element with a
+  // data-word, the aria-label of every one with a data-label.
+  function apply() {
+    document.documentElement.lang = language;
+    document.title = words.title;
+    document.querySelectorAll('[data-word]').forEach(function (e) {
+      e.textContent = words[e.dataset.word];
+    });
+    document.querySelectorAll('[data-label]').forEach(function (e) {
+      e.setAttribute('aria-label', words[e.dataset.label]);
+    });
+  }
+
+  return { language: language, words: words, apply: apply };
+})();
