@@ -2,9 +2,10 @@
 """Writes the seed corpora of the fuzzers: whole races of every table
 layout, with corrections, restarts, refused keys and lines, and breaks.
 
-The byte format is that of keysFromBytes (fuzz/program_case.h): a byte is its
-key, 0xFF 0x00 a key without a character, 0xFF 0x01 a character without a
-Shift-JIS form, 0xFF 0x04 the break key. The key decoder's seeds are
+The byte format is that of programInputFromBytes (fuzz/program_case.h): three
+bytes for the clock, then the keys: a byte is its key (Ctrl+C, Ctrl+U, Ctrl+W
+and Ctrl+L the keys a terminal makes of them), 0xFF and a byte one of the
+special keys, in the order of kSpecialKeys. The key decoder's seeds are
 raw terminal bytes; the Shift-JIS conversion's are bytes it reads both as
 Shift-JIS and as UTF-8. Run it from anywhere; it rewrites fuzz/corpus/ beside
 itself.
@@ -14,6 +15,23 @@ import os
 OTHER = b"\xff\x00"
 UNCONVERTIBLE = b"\xff\x01"
 BREAK = b"\xff\x04"
+ERASE_LINE = b"\x15"
+ERASE_WORD = b"\x17"
+HANG_UP = b"\xff\x07"
+END_REQUESTED = b"\xff\x08"
+REDRAW = b"\x0c"
+SCREENSHOT = b"\xff\x0a"
+FAIL_LOG_WRITES = b"\xff\x0b"
+FAIL_LOG_OPEN = b"\xff\x0c"
+
+# The clock's bytes: the start date by its place in programInputFromBytes's
+# table, the time (below 128: so many 28-second steps before midnight), and
+# the seconds each key takes.
+JUNE_15, Y1999_12_31, Y2024_02_29, Y2026_12_31 = 0, 4, 8, 14
+
+
+def clock(date=JUNE_15, before_midnight=127, seconds_per_key=1):
+    return bytes([date, before_midnight, seconds_per_key])
 RET = b"\r"
 ESC = b"\x1b"
 
@@ -62,7 +80,7 @@ NO_CORRECTION = b"n"
 ANOTHER = b"y"
 END = b"n"
 
-SEEDS = {
+RACE_SEEDS = {
     "regular-6-log": start_up() + race("regular", 6) + NO_CORRECTION + END,
     "regular-9-class2-marks-correction": start_up(lcd=True)
     + race("regular", 9, paper=True, own=True, race_class=2)
@@ -112,6 +130,35 @@ SEEDS = {
     + BREAK,
     "break-in-the-editor": start_up() + race("steeplechase", 5) + b"y" + b"66" + BREAK,
 }
+
+SEEDS = {name: clock() + keys for name, keys in RACE_SEEDS.items()}
+SEEDS.update({
+    # The line editor's erase keys in every kind of line: a word and the
+    # blanks after it, the whole line, and both on an empty line.
+    "erase-keys-in-lines": clock(Y2026_12_31, 100, 3) + start_up()
+    + b"n" + b"n" + b"1 2 " + ERASE_WORD + ERASE_WORD + b"9" + RET
+    + ERASE_LINE + ERASE_WORD + b"77" + ERASE_LINE + b"8" + RET
+    + b"1" + RET + b"11" + RET + b"3" + RET + b"3 " + ERASE_WORD + b"3" + RET + b"1" + RET
+    + b"1" + RET + weights(8) + b"".join(grades(8, c) for c in range(6)) + NO_CORRECTION + END,
+    # A run across midnight on 29 February: the second race's log is the
+    # next day's.
+    "across-midnight-two-logs": clock(Y2024_02_29, 20, 10) + start_up() + race("maiden", 6)
+    + NO_CORRECTION + ANOTHER + start_up() + race("regular", 6) + NO_CORRECTION + END,
+    # The log's disk full in the middle of a race; the program started again
+    # appends to what the log holds.
+    "log-write-fails-then-again": clock(Y1999_12_31, 127, 2) + start_up()
+    + set_up(False, False, 6, 2, 3, 3, 3, 1, 1) + weights(6) + FAIL_LOG_WRITES
+    + b"".join(grades(6, c) for c in range(6)) + start_up() + race("regular", 6)
+    + NO_CORRECTION + END,
+    # The log cannot be opened; the next start opens it.
+    "log-open-fails-then-again": clock(Y2026_12_31, 127, 1) + b"n" + FAIL_LOG_OPEN + b"y"
+    + start_up() + race("maiden", 5) + NO_CORRECTION + END,
+    # Ctrl+L and F12 in the table and the editor, then the display hangs up;
+    # the next start is asked to end in the editor.
+    "redraw-screenshot-hang-up-end": clock() + start_up() + race("regular", 7) + REDRAW
+    + SCREENSHOT + b"y" + b"6" + REDRAW + SCREENSHOT + HANG_UP + start_up(log=False)
+    + race("steeplechase", 5) + b"y" + b"2" + END_REQUESTED,
+})
 
 
 # Key decoder seeds: the first byte picks the cut into reads and their gaps.
@@ -211,6 +258,73 @@ SJIS_SEEDS = {
 }
 
 
+# Renderer seeds (fuzz/render_case.cpp): a set-up byte (character set, colours,
+# rows), then steps.
+UTF8, EUC, SJIS = 0, 1, 2
+STANDARD, NO_COLOUR, DIRECT = 0, 4, 8
+ROWS_25, TALLER = 16, 32
+
+
+def r_text(data):
+    return b"\x00" + bytes([len(data)]) + data
+
+
+def r_cursor(row, column):
+    return b"\x02" + bytes([row, column])
+
+
+def r_at(v):
+    return bytes([(v + 16) >> 8, (v + 16) & 0xFF])
+
+
+def r_box(x1, y1, x2, y2, c):
+    return b"\x04" + r_at(x1) + r_at(y1) + r_at(x2) + r_at(y2) + bytes([c])
+
+
+def r_grid(column, offset, top_row, rows, c):
+    return b"\x08" + bytes([column, offset, top_row, rows - 1, c])
+
+
+def r_dark(row, column):
+    return b"\x07" + bytes([row - 1, column - 1, 1])
+
+
+R_FRAME, R_FRAME_HIDDEN, R_REDRAW = b"\x0a\x01", b"\x0a\x00", b"\x0b"
+TABLE = (b"\x06\x09" + r_box(64, 32, 618, 96, 6) + r_grid(12, 0, 2, 4, 6) + r_grid(40, 7, 2, 4, 6)
+         + r_cursor(3, 9) + b"\x01\x07" + r_text("馬番ﾄﾘｳﾞｪﾝ◎○▲△".encode("cp932")) + R_FRAME
+         + r_dark(4, 14) + r_cursor(4, 13) + r_text(b"A") + R_FRAME_HIDDEN)
+RENDER_SEEDS = {
+    "table-utf8": bytes([UTF8 | STANDARD]) + TABLE + R_REDRAW,
+    "table-euc-no-colour": bytes([EUC | NO_COLOUR]) + TABLE,
+    "table-sjis-direct-25-rows": bytes([SJIS | DIRECT | ROWS_25]) + TABLE + r_cursor(25, 1)
+    + r_text(b"last row") + R_FRAME,
+    "broken-text-taller": bytes([UTF8 | STANDARD | TALLER]) + r_cursor(1, 79)
+    + r_text(b"\x82\xa0\x85\x40\x1b[2J\x9b1m\x00\x7f\xa0\xe0\xff\xfc\xfc") + R_FRAME
+    + b"\x09\x00" + R_FRAME + r_text("①Ⅰ〜￢".encode("cp932")) + R_FRAME,
+}
+
+# Terminal input seeds: the character set, then the typed bytes.
+TERMINAL_INPUT_SEEDS = {
+    "keys-the-front-end-takes": b"\x00" + b"a\x1b[24~b\x0c\x15\x17\x03\x1b[24~\x1b",
+    "euc-and-sjis-typed": b"\x01" + "液晶ｶﾅ".encode("euc_jp") + b"\x8e\x20\xa1",
+    "sjis-typed": b"\x02" + "府中ｶﾅ".encode("cp932") + b"\x82\x1b[A\x81",
+    "cut-sequences": b"\x00" + b"\x1b[1;5\x1bO\x1b[[\x1b\x1b[200~pasted\x1b[201~\xe3\x81",
+}
+
+# Character set seeds: the set (and the locale's question), then the bytes.
+CHARSET_SEEDS = {
+    "shown-program-texts-" + str(cs): bytes([cs])
+    + "府中競馬場 ◎○▲△ 〜 ①ⅰ髙 ｶﾅ ABC".encode("cp932", errors="replace")
+    for cs in (UTF8, EUC, SJIS)
+}
+CHARSET_SEEDS.update({
+    "typed-utf8-choices": bytes([UTF8]) + "〜～¥‾−—―∥‖¬￢５ａＹ＞".encode(),
+    "typed-euc": bytes([EUC]) + "液晶〜−".encode("euc_jp") + b"\x8e\xb1\x8f\xb0\xa1",
+    "locales": bytes([EUC | 4]) + b"eucJPja_JP.UTF-8@euro",
+    "locale-not-installed": bytes([SJIS]) + b"C.UTF-8ja_JP.SJIS\x1b]2;x",
+})
+
+
 def write_all(folder, seeds):
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", folder)
     os.makedirs(out, exist_ok=True)
@@ -225,6 +339,9 @@ def main():
     write_all("sjis", SJIS_SEEDS)
     write_all("png", PNG_SEEDS)
     write_all("window_keys", WINDOW_KEYS_SEEDS)
+    write_all("render", RENDER_SEEDS)
+    write_all("terminal_input", TERMINAL_INPUT_SEEDS)
+    write_all("charset", CHARSET_SEEDS)
 
 
 if __name__ == "__main__":

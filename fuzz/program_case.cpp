@@ -1,21 +1,37 @@
 #include "fuzz/program_case.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "console/console.h"
 #include "flow/main_flow.h"
+#include "machine/log_file.h"
 #include "machine/sjis.h"
+#include "picture/png_decode_fixture.h"
+#include "picture/screenshot.h"
 #include "race/column_set.h"
 #include "race/program.h"
 #include "scripted/scripted_frontend.h"
 
 namespace fs = std::filesystem;
+
+const std::array<const Key*, 13> kSpecialKeys = {
+    &keys::kOther,           &keys::kUnconvertible,   &keys::kEscape,
+    &keys::kReturn,          &keys::kBreak,           &keys::kEraseLine,
+    &keys::kEraseWord,       &keys::kHangUp,          &keys::kEndRequested,
+    &case_keys::kRedraw,     &case_keys::kScreenshot, &case_keys::kFailLogWrites,
+    &case_keys::kFailLogOpen};
 
 namespace {
 
@@ -33,33 +49,34 @@ bool isCharacter(unsigned char lead, unsigned char trail) {
 }
 
 bool isPrintableByte(unsigned char b) {
-  return keys::isPrintable(std::string_view(reinterpret_cast<const char*>(&b), 1));
+  static const std::array<bool, 256> printable = [] {
+    std::array<bool, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const char c = static_cast<char>(i);
+      t[static_cast<std::size_t>(i)] = keys::isPrintable(std::string_view(&c, 1));
+    }
+    return t;
+  }();
+  return printable[b];
 }
 
 }  // namespace
 
 std::vector<Key> keysFromBytes(const std::uint8_t* data, std::size_t size) {
   std::vector<Key> out;
+  out.reserve(size);
   for (std::size_t i = 0; i < size; ++i) {
     std::uint8_t b = data[i];
     if (b == 0xFF && i + 1 < size) {
-      switch (data[++i] % 5) {
-        case 0:
-          out.push_back(keys::kOther);
-          break;
-        case 1:
-          out.push_back(keys::kUnconvertible);
-          break;
-        case 2:
-          out.push_back(keys::kEscape);
-          break;
-        case 3:
-          out.push_back(keys::kReturn);
-          break;
-        default:
-          out.push_back(keys::kBreak);
-          break;
-      }
+      out.push_back(*kSpecialKeys[data[++i] % kSpecialKeys.size()]);
+    } else if (b == 0x03) {
+      out.push_back(keys::kBreak);
+    } else if (b == 0x0C) {
+      out.push_back(case_keys::kRedraw);
+    } else if (b == 0x15) {
+      out.push_back(keys::kEraseLine);
+    } else if (b == 0x17) {
+      out.push_back(keys::kEraseWord);
     } else if (sjis::isLeadByte(b) && i + 1 < size && sjis::isTrailByte(data[i + 1])) {
       std::string pair{static_cast<char>(b), static_cast<char>(data[i + 1])};
       out.push_back(isCharacter(b, data[i + 1]) ? pair : keys::kUnconvertible);
@@ -73,33 +90,300 @@ std::vector<Key> keysFromBytes(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
-std::string screenProblem(const TextScreen& s) {
-  if (s.scrolls() != 0) return "the screen scrolled";
-  if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
-      s.cursorColumn() > kScreenColumns)
-    return "cursor off the screen";
-  for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      const Cell& cell = s.cell(r, c);
-      auto where = [&] { return " at row " + std::to_string(r) + " column " + std::to_string(c); };
-      switch (cell.part) {
-        case CellPart::Single:
-          if (!isPrintableByte(cell.byte)) return "unprintable cell" + where();
-          break;
-        case CellPart::Lead:
-          if (c == kScreenColumns || s.cell(r, c + 1).part != CellPart::Trail ||
-              !isCharacter(cell.byte, s.cell(r, c + 1).byte))
-            return "broken double-byte character" + where();
-          break;
-        case CellPart::Trail:
-          if (c == 1 || s.cell(r, c - 1).part != CellPart::Lead)
-            return "stray trail byte" + where();
-          break;
-      }
+// Days since 1970-01-01 of a date, and back (the proleptic Gregorian calendar).
+long long daysFromCivil(long long y, long long m, long long d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+DateTime dateTimeOf(long long seconds) {
+  long long z = seconds / 86400 + 719468;
+  const long long secondOfDay = seconds % 86400;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const long long d = doy - (153 * mp + 2) / 5 + 1;
+  const long long m = mp < 10 ? mp + 3 : mp - 9;
+  const long long y = yoe + era * 400 + (m <= 2);
+  return DateTime{static_cast<int>(y),
+                  static_cast<int>(m),
+                  static_cast<int>(d),
+                  static_cast<int>(secondOfDay / 3600),
+                  static_cast<int>(secondOfDay / 60 % 60),
+                  static_cast<int>(secondOfDay % 60)};
+}
+
+long long secondsOf(const DateTime& t) {
+  return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+}  // namespace
+
+ProgramInput programInputFromBytes(const std::uint8_t* data, std::size_t size) {
+  // Days that end a month or a year, and the days around 29 February.
+  static const int kDates[][3] = {{1995, 6, 15},  {1995, 12, 31}, {1996, 2, 28},  {1996, 2, 29},
+                                  {1999, 12, 31}, {2000, 2, 28},  {2000, 2, 29},  {2001, 2, 28},
+                                  {2024, 2, 29},  {2025, 1, 31},  {2025, 4, 30},  {2025, 6, 30},
+                                  {2025, 9, 30},  {2025, 11, 30}, {2026, 12, 31}, {2099, 12, 31}};
+  auto byte = [&](std::size_t i) -> int { return i < size ? data[i] : 0; };
+  ProgramInput in;
+  const auto& date = kDates[byte(0) % std::size(kDates)];
+  // Half the times fall in the last hour of the day, the rest anywhere in it.
+  const int t = byte(1);
+  const int secondOfDay = t < 128 ? 86399 - t * 28 : (t - 128) * 675;
+  in.start = DateTime{date[0],         date[1], date[2], secondOfDay / 3600, secondOfDay / 60 % 60,
+                      secondOfDay % 60};
+  in.secondsPerKey = byte(2);
+  if (size > 3) in.keys = keysFromBytes(data + 3, size - 3);
+  return in;
+}
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool isLogName(const std::string& name) {
+  return name.size() == 12 && name.compare(6, 6, "RZ.TXT") == 0;
+}
+
+// The case's directory: made once per process and emptied between cases.
+const fs::path& caseDirectory() {
+  static const fs::path dir = [] {
+    char tmpl[] = "/tmp/triven-case-XXXXXX";
+    if (!mkdtemp(tmpl)) return fs::path();
+    static fs::path made = tmpl;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(made, ignored);
+    });
+    return made;
+  }();
+  return dir;
+}
+
+void emptyDirectory(const fs::path& dir) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(dir, ignored)) fs::remove_all(entry, ignored);
+}
+
+// What one case checks as it goes; kept over the runs of the case, and
+// made once per process, as is the machine it serves.
+class CaseFrontend : public Frontend {
+ public:
+  void startCase(const ProgramInput& input, const fs::path& dir, ProgramCaseResult& result) {
+    input_ = &input;
+    dir_ = dir;
+    result_ = &result;
+    start_ = secondsOf(input.start);
+    next_ = 0;
+    openPending_ = false;
+    blockedName_.clear();
+    filesMade_ = false;
+  }
+  // A fresh program start: what is left of the keys goes on.
+  void startRun() {
+    wayOut_ = nullptr;
+    shownAfterWayOut_ = false;
+    writesFailed_ = false;
+    openBlocked_ = false;
+    checkedVersion_ = ~std::uint64_t{0};
+    checkedOnce_ = false;
+  }
+  // Whether the case may have made a file (a log or a screenshot).
+  bool filesMade() const { return filesMade_; }
+  bool keysLeft() const { return next_ < input_->keys.size(); }
+  const Key* wayOut() const { return wayOut_; }
+  bool shownAfterWayOut() const { return shownAfterWayOut_; }
+  bool logFaulted() const { return writesFailed_ || openBlocked_; }
+  bool openBlocked() const { return openBlocked_; }
+
+  // Puts back the log that a failed open stood in for.
+  void unblockLog() {
+    if (blockedName_.empty()) return;
+    const fs::path path = dir_ / blockedName_;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    if (fs::exists(dir_ / (blockedName_ + ".held")))
+      fs::rename(dir_ / (blockedName_ + ".held"), path);
+    blockedName_.clear();
+  }
+
+  void checkScreen(const TextScreen& s) {
+    if (!result_->problem.empty() || s.version() == checkedVersion_) return;
+    checkedVersion_ = s.version();
+    result_->problem = screenProblem(s);
+  }
+
+  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
+    frame(screen);
+    while (next_ < input_->keys.size()) {
+      const Key& k = input_->keys[next_++];
+      if (takeOwnKey(k, screen, plane)) continue;
+      if (k == keys::kBreak || k == keys::kHangUp || k == keys::kEndRequested) wayOut_ = &k;
+      return k;
+    }
+    if (wait == KeyWait::Poll) return {};
+    throw ScriptEnded{};
+  }
+  void awaitKey(const TextScreen& screen, const GraphicPlane&) override {
+    frame(screen);
+    if (next_ >= input_->keys.size()) throw ScriptEnded{};
+  }
+  void show(const TextScreen& screen, const GraphicPlane&) override { frame(screen); }
+  void beep() override {}
+  // Only the log's opening asks for the time.
+  DateTime now() override {
+    const DateTime t = clock();
+    filesMade_ = true;
+    if (openPending_) {
+      openPending_ = false;
+      blockOpen(logFileName(t));
+    }
+    return t;
+  }
+
+ private:
+  DateTime clock() const {
+    return dateTimeOf(start_ + static_cast<long long>(next_) * input_->secondsPerKey);
+  }
+
+  void frame(const TextScreen& screen) {
+    if (wayOut_ && *wayOut_ != keys::kBreak) shownAfterWayOut_ = true;
+    checkScreen(screen);
+  }
+
+  bool takeOwnKey(const Key& k, const TextScreen& screen, const GraphicPlane& plane) {
+    if (k == case_keys::kRedraw) {
+      frame(screen);
+    } else if (k == case_keys::kScreenshot) {
+      screenshot(screen, plane);
+    } else if (k == case_keys::kFailLogWrites) {
+      failLogWrites();
+    } else if (k == case_keys::kFailLogOpen) {
+      openPending_ = true;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Saves the screen as F12 does and reads the file back. A case saves one
+  // at most: it is a whole picture's work (png_fuzz looks at pictures).
+  void screenshot(const TextScreen& screen, const GraphicPlane& plane) {
+    if (result_->screenshots >= 1 || !result_->problem.empty()) return;
+    ++result_->screenshots;
+    filesMade_ = true;
+    const Picture picture = composePicture(screen, plane);
+    const ScreenshotResult saved = saveScreenshot(picture, clock(), dir_.string());
+    if (!saved.saved) {
+      result_->problem = "screenshot not saved: " + saved.error;
+      return;
+    }
+    const DecodedPng png = decodePng(readAll(dir_ / saved.name));
+    if (!png.error.empty())
+      result_->problem = "screenshot " + saved.name + ": " + png.error;
+    else if (!(png.picture == picture))
+      result_->problem = "screenshot " + saved.name + " shows another picture";
+  }
+
+  // The open log's descriptor now writes to /dev/full: every further write
+  // fails with ENOSPC, as on a full disk.
+  void failLogWrites() {
+    const std::string prefix = dir_.string() + "/";
+    for (int fd = 3; fd < 256; ++fd) {
+      char target[4096];
+      const std::string link = "/proc/self/fd/" + std::to_string(fd);
+      const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string path(target, static_cast<std::size_t>(n));
+      if (path.compare(0, prefix.size(), prefix) != 0 || !isLogName(path.substr(prefix.size())))
+        continue;
+      const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      if (full < 0) return;
+      ::dup2(full, fd);
+      ::close(full);
+      writesFailed_ = true;
+      return;
     }
   }
-  return {};
-}
+
+  // A directory in the log's place: its open fails (EISDIR). A log already
+  // there is put aside until the run has ended.
+  void blockOpen(const std::string& name) {
+    const fs::path path = dir_ / name;
+    std::error_code ignored;
+    if (fs::is_regular_file(path)) fs::rename(path, dir_ / (name + ".held"), ignored);
+    if (fs::create_directory(path, ignored)) {
+      blockedName_ = name;
+      openBlocked_ = true;
+    }
+  }
+
+  std::string screenProblem(const TextScreen& s) {
+    if (s.scrolls() != 0) return "the screen scrolled";
+    if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
+        s.cursorColumn() > kScreenColumns)
+      return "cursor off the screen";
+    // Only the rows that changed since the last check are looked at.
+    const auto& cells = s.cells();
+    for (int r = 1; r <= kScreenRows; ++r) {
+      const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
+      if (checkedOnce_ &&
+          std::memcmp(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)) == 0)
+        continue;
+      std::memcpy(&checked_[first], &cells[first], kScreenColumns * sizeof(Cell));
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        const Cell& cell = cells[first + static_cast<std::size_t>(c - 1)];
+        auto where = [&] {
+          return " at row " + std::to_string(r) + " column " + std::to_string(c);
+        };
+        switch (cell.part) {
+          case CellPart::Single:
+            if (!isPrintableByte(cell.byte)) return "unprintable cell" + where();
+            break;
+          case CellPart::Lead:
+            if (c == kScreenColumns || s.cell(r, c + 1).part != CellPart::Trail ||
+                !isCharacter(cell.byte, s.cell(r, c + 1).byte))
+              return "broken double-byte character" + where();
+            break;
+          case CellPart::Trail:
+            if (c == 1 || s.cell(r, c - 1).part != CellPart::Lead)
+              return "stray trail byte" + where();
+            break;
+        }
+      }
+    }
+    checkedOnce_ = true;
+    return {};
+  }
+
+  const ProgramInput* input_ = nullptr;
+  fs::path dir_;
+  ProgramCaseResult* result_ = nullptr;
+  long long start_ = 0;
+  std::size_t next_ = 0;
+  bool filesMade_ = false;
+  const Key* wayOut_ = nullptr;
+  bool shownAfterWayOut_ = false;
+  bool writesFailed_ = false;
+  bool openPending_ = false;
+  bool openBlocked_ = false;
+  std::string blockedName_;
+  std::uint64_t checkedVersion_ = ~std::uint64_t{0};
+  bool checkedOnce_ = false;
+  std::array<Cell, kScreenRows * kScreenColumns> checked_{};
+};
 
 std::string logProblem(const std::string& log) {
   for (std::size_t i = 0; i < log.size(); ++i) {
@@ -151,46 +435,106 @@ std::string raceProblem(const Program& p) {
   return {};
 }
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// The logs in the directory, by name.
+std::map<std::string, std::string> logsIn(const fs::path& dir) {
+  std::map<std::string, std::string> logs;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (isLogName(name) && entry.is_regular_file()) logs[name] = readAll(entry.path());
+  }
+  return logs;
+}
+
+// Each log whole, and holding at least what it held before the run.
+std::string logsProblem(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after) {
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    if (it == after.end()) return name + " is gone";
+    if (it->second.compare(0, bytes.size(), bytes) != 0) return name + " lost what it held";
+  }
+  for (const auto& [name, bytes] : after)
+    if (std::string p = logProblem(bytes); !p.empty()) return name + ": " + p;
+  return {};
+}
+
+// The way out a run must have ended by, after the key that asked for it.
+RunEnd endOf(const Key& wayOut) {
+  if (wayOut == keys::kBreak) return RunEnd::Broken;
+  if (wayOut == keys::kHangUp) return RunEnd::HungUp;
+  return RunEnd::EndRequested;
+}
+
+RunEnd endOf(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Finished:
+      return RunEnd::Finished;
+    case RunOutcome::Broken:
+      return RunEnd::Broken;
+    case RunOutcome::HungUp:
+      return RunEnd::HungUp;
+    case RunOutcome::EndRequested:
+      break;
+  }
+  return RunEnd::EndRequested;
 }
 
 }  // namespace
 
-ProgramCaseResult runProgramCase(const std::vector<Key>& keyList) {
+ProgramCaseResult runProgramCase(const ProgramInput& input) {
   ProgramCaseResult result;
   std::string& problem = result.problem;
-  char tmpl[] = "/tmp/triven-case-XXXXXX";
-  if (!mkdtemp(tmpl)) return {"no temporary directory", {}};
-  fs::path dir = tmpl;
-  fs::path before = fs::current_path();
+  const fs::path& dir = caseDirectory();
+  if (dir.empty()) return {"no temporary directory", {}, {}, 0, 0};
+  // The last case's files, if it made any, go.
+  static bool filesLeft = true;
+  if (filesLeft) emptyDirectory(dir);
+  const fs::path before = fs::current_path();
   fs::current_path(dir);
 
-  ScriptedFrontend frontend;
-  for (const Key& k : keyList) frontend.key(k);
-  std::uint64_t checkedVersion = ~std::uint64_t{0};
-  frontend.onFrame([&](const TextScreen& screen, const GraphicPlane&, FrameCause) {
-    if (!problem.empty() || screen.version() == checkedVersion) return;
-    checkedVersion = screen.version();
-    problem = screenProblem(screen);
-  });
-  Machine machine(frontend);
-  Console console(machine);
-  try {
-    runMainFlow(console, [&](const Program& p) {
-      if (problem.empty()) problem = raceProblem(p);
-      ++result.races[static_cast<std::size_t>(columnSetOf(p.race.raceClass))];
-    });
-  } catch (const ScriptEnded&) {
+  static CaseFrontend frontend;
+  static Machine machine(frontend);
+  frontend.startCase(input, dir, result);
+  // A case of many keys goes on with a fresh start after each end, as the
+  // user would start the program again; 64 starts at most.
+  for (int start = 0; start < 64 && problem.empty(); ++start) {
+    frontend.startRun();
+    const auto logsBefore =
+        frontend.filesMade() ? logsIn(dir) : std::map<std::string, std::string>{};
+    machine.reset();
+    Console console(machine);
+    RunEnd end = RunEnd::KeysRanOut;
+    try {
+      end = endOf(runMainFlow(console, [&](const Program& p) {
+        if (problem.empty()) problem = raceProblem(p);
+        ++result.races[static_cast<std::size_t>(columnSetOf(p.race.raceClass))];
+      }));
+    } catch (const ScriptEnded&) {
+    } catch (const LogFileError& e) {
+      end = RunEnd::LogFailed;
+      if (problem.empty() && !frontend.logFaulted())
+        problem = std::string("the log failed by itself: ") + e.what();
+    }
+    ++result.runs[static_cast<std::size_t>(end)];
+    frontend.checkScreen(machine.screen());
+    frontend.unblockLog();
+    if (!problem.empty()) break;
+    if (frontend.openBlocked() && end != RunEnd::LogFailed && end != RunEnd::KeysRanOut)
+      problem = "a log opened where a directory stands";
+    else if (frontend.wayOut() && end != RunEnd::KeysRanOut && end != RunEnd::LogFailed &&
+             end != endOf(*frontend.wayOut()))
+      problem = "a run did not end as its way out asked";
+    else if (frontend.shownAfterWayOut())
+      problem = "a frame shown after the hang-up or the end request";
+    else if (frontend.filesMade())
+      problem = logsProblem(logsBefore, logsIn(dir));
+    if (end == RunEnd::KeysRanOut || !frontend.keysLeft()) break;
   }
-  if (problem.empty()) problem = screenProblem(machine.screen());
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (problem.empty()) problem = logProblem(readAll(entry.path()));
+  filesLeft = frontend.filesMade();
+  if (problem.empty() && filesLeft) {
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (isLogName(entry.path().filename().string())) ++result.logs;
   }
   fs::current_path(before);
-  fs::remove_all(dir);
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr int kSeenWordsPerRow = kPlaneWidth / 64;
@@ -29,6 +30,13 @@ void GraphicPlane::touchAll() {
 void GraphicPlane::clear(int colour) {
   std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(colour));
   ++version_;
+  touchAll();
+}
+
+void GraphicPlane::reset() {
+  if (version_ == 0) return;
+  std::memset(pixels_.data(), 0, pixels_.size());
+  version_ = 0;
   touchAll();
 }
 

@@ -20,6 +20,9 @@ class GraphicPlane {
   GraphicPlane();
 
   void clear(int colour = 0);
+  // Back to a plane just made (every pixel 0, no block changed), keeping its
+  // memory.
+  void reset();
   int pixel(int x, int y) const { return pixels_[index(x, y)]; }
   // The 640 pixels of row y (0 to 399), left to right.
   const std::uint8_t* row(int y) const { return pixels_.data() + index(0, y); }

@@ -9,6 +9,12 @@ Key Machine::checked(Key key) {
   return key;
 }
 
+void Machine::reset() {
+  screen_ = TextScreen();
+  plane_.reset();
+  lastPollEmpty_ = false;
+}
+
 Key Machine::readKey() {
   lastPollEmpty_ = false;
   return checked(frontend_.nextKey(screen_, plane_, KeyWait::Block));

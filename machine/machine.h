@@ -43,6 +43,11 @@ class Machine {
   // past kLastLineColumn, beeps.
   std::string editLine();
 
+  // Back to a machine just made: a blank screen, a plane of colour 0, no
+  // key pending. A test that runs many programs in a row starts each afresh
+  // without allocating the plane again.
+  void reset();
+
   // Brings the front-end's display up to date now.
   void present() { frontend_.show(screen_, plane_); }
 

@@ -49,6 +49,9 @@ class TextScreen {
   // Cell at 1-based (row, column).
   const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
 
+  // Every cell, row by row from (1, 1): a checker compares whole rows at once.
+  const std::array<Cell, kScreenRows * kScreenColumns>& cells() const { return cells_; }
+
   // A row as UTF-8 text, every cell accounted for (80 columns, trailing
   // blanks included).
   std::string rowText(int row) const;
