@@ -16,9 +16,7 @@
 
 #include "fuzz/charset_case.h"
 #include "fuzz/key_decoder_case.h"
-#ifdef TRIVEN_HAVE_PICTURE
 #include "fuzz/png_case.h"
-#endif
 #include "fuzz/program_case.h"
 #ifdef TRIVEN_HAVE_VTERM
 #include "fuzz/render_case.h"
@@ -109,15 +107,12 @@ TEST(FuzzCorpus, EverySjisSeedConvertsAsTheCLibraryDoes) {
     EXPECT_EQ(runSjisCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
 
-// The picture and its PNG, in a build that has them (with the fonts).
-#ifdef TRIVEN_HAVE_PICTURE
 TEST(FuzzCorpus, EveryPngSeedKeepsTheInvariants) {
   const auto seeds = corpus("png");
   ASSERT_FALSE(seeds.empty());
   for (const Seed& seed : seeds)
     EXPECT_EQ(runPngCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
-#endif
 
 // The renderer's frames on libvterm, in a build that has it.
 #ifdef TRIVEN_HAVE_VTERM
