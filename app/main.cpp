@@ -14,6 +14,7 @@
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
 #include "machine/machine.h"
+#include "run_journal.h"
 #include "screenshot_key.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
@@ -25,15 +26,19 @@
 
 namespace {
 
-constexpr const char* kUsageLine = "Usage: triven [--help | --version | --window [--scale N]]\n";
+constexpr const char* kUsageLine =
+    "Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n";
 constexpr const char* kUsage =
-    "Usage: triven [--help | --version | --window [--scale N]]\n"
+    "Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n"
     "Predicts a horse race from the grades you give each runner. Runs in a\n"
     "terminal of at least 80 columns and 24 rows whose character set (from the\n"
     "locale) is UTF-8, EUC-JP or Shift_JIS, or in a window:\n"
     "  --window     the real 640x400 screen in a window of its own instead\n"
     "  --scale N    the window's scale, 1 to 8 (by default the largest of 1 to 3\n"
     "               that fits the display)\n"
+    "  --resume     go on with the newest race that was lost before its end (a\n"
+    "               hang-up, a kill, a closed window): its keys are replayed and\n"
+    "               its log ends as if nothing had happened\n"
     "\n"
     "Keys:\n"
     "  Y or N             a yes/no question\n"
@@ -54,6 +59,9 @@ constexpr const char* kUsage =
     "Log: with the log chosen, each race is appended to yymmddRZ.TXT (today's\n"
     "date) in the current directory, in Shift-JIS; to read it:\n"
     "  iconv -f SHIFT_JIS -t UTF-8 yymmddRZ.TXT\n"
+    "\n"
+    "Journal: every run keeps its keys in $XDG_STATE_HOME/triven/ (by default\n"
+    "~/.local/state/triven/) until it ends with the closing question or Ctrl+C.\n"
     "\n"
     "Exit status: 0 ended (or the window closed), 1 an error (named), 2 usage,\n"
     "an unsuitable terminal or no display, 129 hung up, 130 Ctrl+C, 143 SIGTERM.\n";
@@ -88,8 +96,12 @@ ColourMode colourMode() {
 constexpr int kExitBroken = 130;
 constexpr int kExitHungUp = 129;
 
-int run(Charset charset) {
+int run(Charset charset, bool resume) {
+  RunJournal journal;
+  std::string note;
+  if (!journalForRun(resume, journal, note)) return 2;
   TerminalOptions options;
+  if (!note.empty()) options.startNote = "triven: " + note;
   options.colours = colourMode();
   options.charset = charset;
   // F12: the real screen as a PNG file in the current directory.
@@ -97,14 +109,22 @@ int run(Charset charset) {
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
+    // A new run's journal goes; a lost run's stays for another try.
+    endJournal(journal, !resume);
     return 2;
   }
   Machine machine(frontend);
+  attach(machine, journal);
   Console console(machine);
   try {
     RunOutcome outcome = runMainFlow(console);
     frontend.show(machine.screen(), machine.plane());
     frontend.restore();
+    // The journal stays after a hang-up or SIGTERM, for --resume. A run
+    // that ended the program's way names the lost races still waiting.
+    const bool programsWay = outcome == RunOutcome::Finished || outcome == RunOutcome::Broken;
+    const std::string left = endJournal(journal, programsWay);
+    if (!left.empty() && programsWay) std::fprintf(stderr, "%s\n", left.c_str());
     switch (outcome) {
       case RunOutcome::Finished:
         return 0;
@@ -125,6 +145,7 @@ int run(Charset charset) {
     frontend.show(machine.screen(), machine.plane());
     frontend.restore();
     std::fprintf(stderr, "triven: %s\n", e.what());
+    endJournal(journal, true);
     return 1;
   }
 }
@@ -133,7 +154,8 @@ int run(Charset charset) {
 
 int main(int argc, char** argv) {
   if (const auto status = runWindowIfAsked(argc, argv)) return *status;
-  if (argc > 1) {
+  const bool resume = argc == 2 && std::string_view(argv[1]) == "--resume";
+  if (argc > 1 && !resume) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
       std::fputs(kUsage, stdout);
@@ -143,9 +165,9 @@ int main(int argc, char** argv) {
       std::puts("triven " TRIVEN_VERSION);
       return 0;
     }
-    // The first argument that is wrong: an unknown one, or one after --help
-    // or --version.
-    const bool known = arg == "--help" || arg == "--version";
+    // The first argument that is wrong: an unknown one, or one after --help,
+    // --version or --resume.
+    const bool known = arg == "--help" || arg == "--version" || arg == "--resume";
     const std::string_view wrong = known ? argv[2] : argv[1];
     std::fprintf(stderr, "triven: %s '%s'\n",
                  !known && wrong.rfind("-", 0) == 0 ? "unknown option" : "unexpected argument",
@@ -163,5 +185,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "triven: %s\n", problem.c_str());
     return 2;
   }
-  return run(*locale.charset);
+  return run(*locale.charset, resume);
 }

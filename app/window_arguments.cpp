@@ -37,11 +37,14 @@ std::optional<int> runWindowIfAsked(int argc, char** argv) {
   const std::string scaleRule =
       "--scale takes a whole number from 1 to " + std::to_string(kLargestWindowScale);
   bool window = false;
+  bool resume = false;
   int scale = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--window" && !window) {
       window = true;
+    } else if (arg == "--resume" && !resume) {
+      resume = true;
     } else if ((arg == "--scale" || arg.starts_with("--scale=")) && scale == 0) {
       std::string_view value;
       if (arg == "--scale") {
@@ -59,5 +62,5 @@ std::optional<int> runWindowIfAsked(int argc, char** argv) {
     }
   }
   if (!window) return refuse("--scale goes with --window");
-  return runInWindow(scale);
+  return runInWindow(scale, resume);
 }

@@ -13,6 +13,7 @@ inline constexpr int kLargestWindowScale = 8;
 std::optional<int> runWindowIfAsked(int argc, char** argv);
 
 // Runs the program in a window at this scale (0: the largest of 1 to 3 that
-// fits the display) and returns the exit status. A build without SDL2 says
-// in one line that it has no window and returns 2.
-int runInWindow(int scale);
+// fits the display), a new run or (`resume`) the newest lost one, and returns
+// the exit status. A build without SDL2 says in one line that it has no
+// window and returns 2.
+int runInWindow(int scale, bool resume);

@@ -13,7 +13,7 @@
 
 #include "window_arguments.h"
 
-int runInWindow(int scale) {
+int runInWindow(int scale, bool resume) {
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) {
@@ -25,6 +25,7 @@ int runInWindow(int scale) {
 
   std::vector<std::string> args = {path, "--window"};
   if (scale != 0) args.insert(args.end(), {"--scale", std::to_string(scale)});
+  if (resume) args.push_back("--resume");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/machine.h"
+#include "run_journal.h"
 #include "window/window_frontend.h"
 #include "window_arguments.h"
 
@@ -20,22 +21,33 @@ namespace {
 constexpr int kExitBroken = 130;
 }  // namespace
 
-int runInWindow(int scale) {
+int runInWindow(int scale, bool resume) {
   WindowOptions options;
   options.scale = scale;
   int endSignal = 0;
   int status = 0;
+  RunJournal journal;
+  if (!journalForRun(resume, journal, options.startNote)) return 2;
+  std::string left;
   {
     WindowFrontend frontend;
     if (const std::string why = frontend.open(options); !why.empty()) {
       std::fprintf(stderr, "%s\n", why.c_str());
+      // A new run's journal goes; a lost run's stays for another try.
+      endJournal(journal, !resume);
       return 2;
     }
     Machine machine(frontend);
+    attach(machine, journal);
     Console console(machine);
     try {
       const RunOutcome outcome = runMainFlow(console);
       frontend.show(machine.screen(), machine.plane());
+      // A closed window or a signal keeps the journal, for --resume; a run
+      // that ended the program's way names the lost races still waiting.
+      const bool programsWay = outcome == RunOutcome::Finished || outcome == RunOutcome::Broken;
+      left = endJournal(journal, programsWay);
+      if (!programsWay) left.clear();
       switch (outcome) {
         case RunOutcome::Finished:
           status = 0;
@@ -54,9 +66,11 @@ int runInWindow(int scale) {
     } catch (const std::exception& e) {
       frontend.show(machine.screen(), machine.plane());
       std::fprintf(stderr, "triven: %s\n", e.what());
+      endJournal(journal, true);
       status = 1;
     }
   }
+  if (!left.empty()) std::fprintf(stderr, "%s\n", left.c_str());
   // The window is gone and the log closed: end as the signal would have.
   if (endSignal != 0) {
     std::signal(endSignal, SIG_DFL);

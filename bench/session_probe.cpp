@@ -44,6 +44,8 @@ class Child {
     if (pid_ == 0) {
       if (chdir(directory.c_str()) != 0) _exit(127);
       setenv("TERM", term.c_str(), 1);
+      // The run's journal in its own directory, not the user's.
+      setenv("XDG_STATE_HOME", directory.c_str(), 1);
       unsetenv("NO_COLOR");
       execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       _exit(127);

@@ -170,10 +170,11 @@ int printWindowFigures(const std::string& binary, const std::string& directory,
 
   // The real program waiting: first for the display question's key (the
   // cursor blinks), then in the correction editor (no cursor).
-  ChildProcess program({{binary, "--window", "--scale", "2"},
-                        {x.displayVariable(), "SDL_AUDIODRIVER=dummy"},
-                        {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
-                        directory});
+  ChildProcess program(
+      {{binary, "--window", "--scale", "2"},
+       {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + directory},
+       {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
+       directory});
   std::string ids;
   if (x.xdotool({"search", "--sync", "--name", "^triven$"}, &ids) != 0) {
     std::printf("  the program's window did not appear\n");

@@ -10,12 +10,23 @@
 LogFileError::LogFileError(const std::string& path, int error)
     : std::runtime_error(path + ": " + std::strerror(error)) {}
 
-LogFile::~LogFile() {
+LogFile::~LogFile() { release(); }
+
+void LogFile::release() {
+  if (journal_ && replaying_) journal_->closed(*this);
+  replaying_ = false;
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void LogFile::open(const std::string& path) {
   close();
+  if (journal_) {
+    if (auto run = journal_->replayedOpen(path, *this)) {
+      openReplayed(path, *run);
+      return;
+    }
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) throw LogFileError(path, errno);
   struct stat st {};
@@ -24,6 +35,7 @@ void LogFile::open(const std::string& path) {
     ::close(fd);
     throw LogFileError(path, e);
   }
+  off_t length = st.st_size;
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
     off_t tailStart = st.st_size > 128 ? st.st_size - 128 : 0;
     char tail[128];
@@ -40,16 +52,100 @@ void LogFile::open(const std::string& path) {
           ::close(fd);
           throw LogFileError(path, e);
         }
+        length = tailStart + i;
         break;
       }
     }
   }
   fd_ = fd;
   path_ = path;
+  position_ = length;
+  if (journal_) journal_->opened(path, length);
+}
+
+void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& run) {
+  // The run opened (and cut) the file already: it must still be there, as
+  // long at least as it was then.
+  int fd = ::open(path.c_str(), (run.dry ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) throw LogChanged(path + " was removed since the run");
+    throw LogFileError(path, errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < run.length) {
+    ::close(fd);
+    throw LogChanged(path + " is shorter than the run left it");
+  }
+  fd_ = fd;
+  path_ = path;
+  replaying_ = true;
+  dry_ = run.dry;
+  position_ = run.length;
+}
+
+void LogFile::writeReplayed(std::string_view bytes) {
+  const std::int64_t end = position_ + static_cast<std::int64_t>(bytes.size());
+  const std::optional<std::int64_t> recorded = journal_->replayedWrite();
+  if (recorded) {
+    if (*recorded != end) throw LogChanged("the journal does not fit what the program writes");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw LogFileError(path_, errno);
+    if (st.st_size < end) throw LogChanged(path_ + " is shorter than the run left it");
+  }
+  // What the file holds from here must be what the run wrote; what is
+  // missing (the run was lost before it wrote it) is written now.
+  char held[4096];
+  while (!bytes.empty()) {
+    const std::size_t want = bytes.size() < sizeof held ? bytes.size() : sizeof held;
+    ssize_t got = ::pread(fd_, held, want, position_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw LogFileError(path_, errno);
+    }
+    if (got == 0) break;
+    if (std::memcmp(held, bytes.data(), static_cast<std::size_t>(got)) != 0)
+      throw LogChanged(path_ + " was changed since the run");
+    bytes.remove_prefix(static_cast<std::size_t>(got));
+    position_ += got;
+  }
+  if (!bytes.empty() && dry_) {
+    position_ = end;
+    bytes = {};
+  }
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), position_);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw LogFileError(path_, errno);
+    }
+    if (n == 0) throw LogFileError(path_, EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    position_ += n;
+  }
+  // Past the run's last record the journal goes on: this write is its own.
+  if (!recorded) journal_->wrote(end);
+}
+
+void LogFile::endReplay() {
+  if (!replaying_) return;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw LogFileError(path_, errno);
+  if (st.st_size > position_) throw LogChanged(path_ + " holds text the run did not write");
+  replaying_ = false;
+  if (dry_) return;
+  // From here on the log is appended to as in any run.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_APPEND) != 0) throw LogFileError(path_, errno);
 }
 
 void LogFile::write(std::string_view bytes) {
-  if (fd_ < 0) return;
+  // An empty piece (the empty line's text) writes nothing and is no record.
+  if (fd_ < 0 || bytes.empty()) return;
+  if (replaying_) {
+    writeReplayed(bytes);
+    return;
+  }
+  position_ += static_cast<std::int64_t>(bytes.size());
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -59,9 +155,15 @@ void LogFile::write(std::string_view bytes) {
     if (n == 0) throw LogFileError(path_, EIO);
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (journal_) journal_->wrote(position_);
 }
 
 void LogFile::close() {
+  if (replaying_) {
+    // Closed within the replay: the run wrote nothing after this either.
+    journal_->closed(*this);
+    endReplay();
+  }
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;

@@ -9,6 +9,25 @@ Key Machine::checked(Key key) {
   return key;
 }
 
+Key Machine::takeKey(KeyWait wait) {
+  if (journal_) {
+    if (auto key = journal_->replayedKey()) return *key;
+  }
+  Key key = frontend_.nextKey(screen_, plane_, wait);
+  // An empty poll is no key: the journal holds only what the program took.
+  if (journal_ && !key.empty()) journal_->recordKey(key);
+  return key;
+}
+
+DateTime Machine::now() {
+  if (journal_) {
+    if (auto time = journal_->replayedClock()) return *time;
+  }
+  DateTime time = frontend_.now();
+  if (journal_) journal_->recordClock(time);
+  return time;
+}
+
 void Machine::reset() {
   screen_ = TextScreen();
   plane_.reset();
@@ -17,12 +36,12 @@ void Machine::reset() {
 
 Key Machine::readKey() {
   lastPollEmpty_ = false;
-  return checked(frontend_.nextKey(screen_, plane_, KeyWait::Block));
+  return checked(takeKey(KeyWait::Block));
 }
 
 Key Machine::pollKey() {
   if (lastPollEmpty_) frontend_.awaitKey(screen_, plane_);
-  Key key = checked(frontend_.nextKey(screen_, plane_, KeyWait::Poll));
+  Key key = checked(takeKey(KeyWait::Poll));
   lastPollEmpty_ = key.empty();
   return key;
 }

@@ -8,6 +8,7 @@
 
 #include "machine/frontend.h"
 #include "machine/graphic_plane.h"
+#include "machine/journal.h"
 #include "machine/key.h"
 #include "machine/text_screen.h"
 #include "machine/ways_out.h"
@@ -49,16 +50,34 @@ class Machine {
   void reset();
 
   // Brings the front-end's display up to date now.
-  void present() { frontend_.show(screen_, plane_); }
+  void present() {
+    if (!replaying()) frontend_.show(screen_, plane_);
+  }
 
-  void beep() { frontend_.beep(); }
-  DateTime now() { return frontend_.now(); }
+  void beep() {
+    if (!replaying()) frontend_.beep();
+  }
+  DateTime now();
+
+  // The run's journal: every key, way out and clock reading is written to
+  // it as it is taken, and a journal of a lost run is replayed first,
+  // without frames or sound. None by default.
+  void setJournal(Journal* journal) { journal_ = journal; }
+  // What the program's log files report to (nullptr without a journal).
+  LogJournal* logJournal() { return journal_; }
+  // Each start of the program, the first and each new race.
+  void runStarted() {
+    if (journal_) journal_->runStarted();
+  }
 
  private:
+  bool replaying() const { return journal_ != nullptr && journal_->replaying(); }
+  Key takeKey(KeyWait wait);
   Key checked(Key key);
 
   Frontend& frontend_;
   TextScreen screen_;
   GraphicPlane plane_;
   bool lastPollEmpty_ = false;
+  Journal* journal_ = nullptr;
 };

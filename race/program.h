@@ -19,7 +19,8 @@ struct FieldInputMode {
 };
 
 struct Program {
-  explicit Program(Console& c) : console(c) {}
+  // A new program state is a start of the program: its journal hears of it.
+  explicit Program(Console& c) : console(c) { c.machine().runStarted(); }
 
   Console& console;
   RaceConditions race;
@@ -27,7 +28,7 @@ struct Program {
   FieldInputMode input;
   // Horse numbers placed 1 to 7 (index 0 unused).
   std::array<float, 8> rankedHorse{};
-  LogFile logFile;
+  LogFile logFile{console.machine().logJournal()};
   LogPrinter log{logFile, console.machine()};
 
   bool logging() const { return race.logEnabled && logFile.isOpen(); }

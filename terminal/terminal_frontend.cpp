@@ -303,6 +303,10 @@ void TerminalFrontend::waitForInput(bool block) {
 }
 
 Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+  if (!options_.startNote.empty() && !hungUp_) {
+    showTitle(options_.startNote);
+    options_.startNote.clear();
+  }
   for (bool looked = false;; looked = true) {
     handleSignals();
     render(screen, plane, wait == KeyWait::Block);

@@ -25,6 +25,9 @@ struct TerminalOptions {
   // F12: saves the screen as it is shown and returns the line that says so,
   // shown in the terminal's title for a while. Without it F12 does nothing.
   std::function<std::string(const TextScreen&, const GraphicPlane&)> screenshot;
+  // A line for the terminal's title at the first key wait, as F12's is
+  // shown (an unfinished race waiting for --resume); none when empty.
+  std::string startNote = "";
 };
 
 // The smallest terminal the program's rows fit in.

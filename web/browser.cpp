@@ -29,6 +29,16 @@ EM_JS(void, triven_local_time, (int* fields), {
   for (var i = 0; i < 6; ++i) HEAP32[(fields >> 2) + i] = t[i];
 });
 
+// The chosen journal's key (a short ASCII name), copied into the buffer.
+EM_JS(int, triven_take_resume_choice, (char* buffer, int size), {
+  var key = trivenPage.takeResumeChoice();
+  if (!key) return 0;
+  stringToUTF8(key, buffer, size);
+  return 1;
+});
+
+EM_JS(void, triven_notice, (const char* line), { trivenPage.notice(UTF8ToString(line)); });
+
 EM_JS(void, triven_download, (const char* bytes, int size, const char* name),
       { trivenPage.downloadBytes(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name)); });
 
@@ -60,6 +70,14 @@ void placeCursor(int row, int column, bool shown) { triven_place_cursor(row, col
 void beep() { triven_beep(); }
 
 void localTime(int fields[6]) { triven_local_time(fields); }
+
+std::string takeResumeChoice() {
+  char buffer[256] = {};
+  if (triven_take_resume_choice(buffer, sizeof buffer) == 0) return {};
+  return buffer;
+}
+
+void notice(const std::string& line) { triven_notice(line.c_str()); }
 
 void download(const char* bytes, std::size_t size, const std::string& name) {
   triven_download(bytes, static_cast<int>(size), name.c_str());

@@ -19,6 +19,7 @@ enum class KeyKind : int {
   Break = 4,      // Ctrl+C
   Other = 5,      // a key without a character (arrows, Tab, ...)
   EraseLine = 6,  // Ctrl+U
+  Resume = 7,     // 「続きから / Resume」: the run under way gives way to a lost one
 };
 
 struct PageKey {
@@ -43,6 +44,11 @@ void placeCursor(int row, int column, bool shown);
 void beep();
 // The browser's local date and time: year, month, day, hour, minute, second.
 void localTime(int fields[6]);
+// The lost run's journal the user chose to go on with (its key in the
+// storage), taken; empty when none was chosen.
+std::string takeResumeChoice();
+// A line for the page's status (a resume refused).
+void notice(const std::string& line);
 // Hands the page a file to download: `size` bytes at `bytes`, named `name`.
 void download(const char* bytes, std::size_t size, const std::string& name);
 // Tells the page the run has ended (0 finished, 1 broken, 2 an error with

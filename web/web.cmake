@@ -12,5 +12,7 @@ target_link_options(triven_web_page PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16MB
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/log_store.js")
-set_property(TARGET triven_web_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/log_store.js)
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/log_store.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/journal_store.js")
+set_property(TARGET triven_web_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/log_store.js
+                                                               ${CMAKE_SOURCE_DIR}/web/journal_store.js)

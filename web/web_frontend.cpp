@@ -78,6 +78,9 @@ bool WebFrontend::takeKey(Key& key) {
     case browser::KeyKind::Break:
       key = keys::kBreak;
       return true;
+    case browser::KeyKind::Resume:
+      key = keys::kEndRequested;
+      return true;
     case browser::KeyKind::EraseLine:
       key = keys::kEraseLine;
       return true;

@@ -19,7 +19,10 @@ Outcome triven(const std::vector<std::string>& args, const std::vector<std::stri
                const std::vector<std::string>& unset = {}) {
   std::vector<std::string> argv = {TRIVEN_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  ChildProcess p({argv, set, unset, {}});
+  // No journal in the user's own state folder.
+  std::vector<std::string> environment = set;
+  environment.push_back("XDG_STATE_HOME=" + testing::TempDir() + "triven-window-state");
+  ChildProcess p({argv, environment, unset, {}});
   const int status = p.wait();
   return {status, p.output(), p.errors()};
 }
@@ -72,7 +75,7 @@ TEST(WindowCommandLine, WithoutADisplayThereIsNoWindowButOneLine) {
 TEST(WindowCommandLine, HelpTellsOfTheWindow) {
   const Outcome r = triven({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Usage: triven [--help | --version | --window [--scale N]]\n"),
+  EXPECT_NE(r.out.find("Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\n  --window "), std::string::npos) << r.out;

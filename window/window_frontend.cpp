@@ -84,6 +84,10 @@ std::string WindowFrontend::open(const WindowOptions& options) {
     SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
   window_signals::start();
+  if (!options.startNote.empty()) {
+    setTitle("triven: " + options.startNote);
+    titleBackAt_ = nowMillis() + options_.titleNoteMillis;
+  }
   return {};
 }
 

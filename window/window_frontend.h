@@ -32,6 +32,9 @@ struct WindowOptions {
   std::string screenshotDirectory = ".";
   // How long the title tells of a screenshot before it is put back.
   std::uint64_t titleNoteMillis = 4000;
+  // A note for the title when the window opens, as a screenshot's is shown
+  // (an unfinished race waiting for --resume); none when empty.
+  std::string startNote = "";
 };
 
 inline constexpr const char* kWindowTitle = "triven";

@@ -59,6 +59,8 @@ std::vector<ScriptStep> parseKeyScript(std::istream& in) {
       steps.push_back({ScriptStep::Kind::Keystroke, named.at(rest), {}, {}});
     } else if (word == "restart" || word == "reload" || word == "reopen") {
       steps.push_back({ScriptStep::Kind::NewStart, {}, {}, {}});
+    } else if (word == "resume" && rest.empty()) {
+      // The run lost and resumed: natively it simply goes on.
     } else if (word == "log" && rest.find(' ') != std::string::npos &&
                std::all_of(steps.begin(), steps.end(), [](const ScriptStep& s) {
                  return s.kind == ScriptStep::Kind::ExistingLog;

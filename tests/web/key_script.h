@@ -10,6 +10,8 @@
 //   restart         the button that starts again after an end or a break
 //   reload          the page loaded again (natively: a new start)
 //   reopen          the tab closed and the page opened in a new one
+//   resume          the tab closed, the page opened in a new one and
+//                   「続きから / Resume」 pressed (natively: the run goes on)
 //   picture NAME    here the screen, the beeps and the logs are compared
 //   log NAME TEXT   before the first start, the log NAME already holds TEXT
 //                   (\xNN for any byte); only before the first key

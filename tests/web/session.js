@@ -172,6 +172,16 @@ class Session {
       case 'reopen':
         await this.browser.send('Target.closeTarget', { targetId: this.page.targetId });
         return this.openPage();
+      case 'resume':
+        // The tab closed; at the next load the lost race is offered.
+        await this.browser.send('Target.closeTarget', { targetId: this.page.targetId });
+        await this.openPage();
+        await this.page.waitFor('!document.getElementById("resume").hidden', 20000,
+                                'the offer to resume');
+        await this.click('#resume');
+        await this.page.waitFor('document.getElementById("resume").hidden', 20000,
+                                'the offer taken');
+        return this.idle();
     }
     throw new Error(`no step ${s.word}`);
   }

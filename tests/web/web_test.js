@@ -8,7 +8,7 @@
 // (session.js) with its clock fixed at the scripted front-end's, gets the
 // same keys as key events (an input method's text through the DevTools' IME
 // commands, a new start through the button, reloads, a closed and reopened
-// tab). At every picture step and at the end the canvas's pixels must equal
+// tab, a closed tab whose race is resumed at the next load). At every picture step and at the end the canvas's pixels must equal
 // the native picture, the bells the native beeps, the cursor mark the native
 // cursor (hidden while the editor polls and after an end), and the logs in
 // the browser's storage the native log files byte for byte. At the first
@@ -22,13 +22,14 @@
 // keyboard, its text as an on-screen keyboard commits it, the page's ESC),
 // the focus kept on the key field throughout. Then page_checks.js: the
 // layout at five sizes, the page reloaded offline and replaced by a new
-// build, the server on a port in use.
+// build, the server on a port in use. Last, a race running in one tab must
+// not be offered for resuming in another, until the first tab is closed.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Chromium } = require('./chromium');
+const { Chromium, delay } = require('./chromium');
 const { decodePng, encodePng } = require('./png');
 const { Session, kDevices } = require('./session');
 const { checkLayouts, checkOffline, checkServerPort } = require('./page_checks');
@@ -60,7 +61,7 @@ function parseScript(text) {
     const word = space < 0 ? line : line.slice(0, space);
     const rest = space < 0 ? '' : line.slice(space + 1);
     if (['type', 'line', 'ime', 'key', 'picture', 'log'].includes(word)) steps.push({ word, rest });
-    else if (['restart', 'reload', 'reopen'].includes(word)) steps.push({ word });
+    else if (['restart', 'reload', 'reopen', 'resume'].includes(word)) steps.push({ word });
     else throw new Error(`script line ${index + 1}: ${line}`);
   });
   steps.push({ word: 'picture', rest: 'end' });
@@ -228,6 +229,32 @@ async function runScript(browser, url, options, scriptFile, work, device = 'desk
   return { name, checked, problems };
 }
 
+// A race still running in another tab is never offered; once that tab is
+// closed, the next load offers it.
+async function runningTabIsNotOffered(browser, url, work) {
+  const session = new Session(browser, url, work);
+  const problems = [];
+  await session.open({});
+  try {
+    await session.typeCharacters('n');
+    await session.idle();
+    const running = session.page;
+    await session.openPage();
+    await delay(500);
+    if (!(await session.page.evaluate('document.getElementById("resume").hidden')))
+      problems.push('a race running in another tab is offered');
+    await session.browser.send('Target.closeTarget', { targetId: running.targetId });
+    await session.step({ word: 'reload' });
+    await session.page.waitFor('!document.getElementById("resume").hidden', 20000,
+                               'the offer once the other tab is closed')
+        .catch(() => problems.push('the race of a closed tab is not offered'));
+  } finally {
+    await session.close();
+  }
+  return { name: 'running-tab', problems,
+           summary: 'a race running in another tab is not offered; once closed, it is' };
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const work = options.keep ? path.resolve(options.keep)
@@ -262,6 +289,7 @@ async function main() {
       report(await checkLayouts(browser, url), (r) => r.summary);
       report(await checkOffline(browser, options.site, work, options.pictures), (r) => r.summary);
       report(await checkServerPort(options.site), (r) => r.summary);
+      report(await runningTabIsNotOffered(browser, url, work), (r) => r.summary);
     }
   } finally {
     await browser.close();

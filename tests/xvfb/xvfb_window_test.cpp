@@ -19,29 +19,12 @@
 #include "scripted/scripted_frontend.h"
 #include "tests/work_directory.h"
 #include "tests/xvfb/x_session.h"
+#include "tests/xvfb/xdo_keys.h"
 #include "window/cursor.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keys typed into the focused window with xdotool.
-struct XdoKeys {
-  const XSession& x;
-  XdoKeys& type(std::string_view ascii) {
-    EXPECT_EQ(x.xdotool({"type", "--delay", "5", std::string(ascii)}), 0);
-    return *this;
-  }
-  XdoKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
-  XdoKeys& key(const Key& k) {
-    const char* name = k == keys::kReturn   ? "Return"
-                       : k == keys::kEscape ? "Escape"
-                       : k == keys::kBreak  ? "ctrl+c"
-                                            : "F12";
-    EXPECT_EQ(x.xdotool({"key", name}), 0);
-    return *this;
-  }
-};
 
 // What the scripted front-end shows when the keys run out, and its log.
 struct Scripted {
@@ -109,10 +92,11 @@ struct XvfbWindowTest : ::testing::Test {
   }
   // `triven --window --scale 2` in the work directory; its window's id.
   std::string start() {
-    program.emplace(ChildProcess::Options{{TRIVEN_BINARY, "--window", "--scale", "2"},
-                                          {x.displayVariable(), "SDL_AUDIODRIVER=dummy"},
-                                          {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
-                                          dir.path().string()});
+    program.emplace(ChildProcess::Options{
+        {TRIVEN_BINARY, "--window", "--scale", "2"},
+        {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + dir.path().string()},
+        {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
+        dir.path().string()});
     std::string ids;
     EXPECT_EQ(x.xdotool({"search", "--sync", "--name", "^triven$"}, &ids), 0);
     const std::string id = ids.substr(0, ids.find('\n'));

@@ -10,7 +10,8 @@
 var trivenPage = (function () {
   var kWidth = 640, kHeight = 400, kCellWidth = 8, kCellHeight = 16;
   // The kinds of web/browser.h.
-  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, Break: 4, Other: 5, EraseLine: 6 };
+  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, Break: 4, Other: 5, EraseLine: 6,
+               Resume: 7 };
   var words = trivenWords.words;
   trivenWords.apply();
 
@@ -44,6 +45,8 @@ var trivenPage = (function () {
 
   function queueKey(kind, text) {
     if (!page.running) return;
+    // A key of the run under way: it is no longer a start to give way.
+    if (kind !== Kind.Resume) page.hideResume();
     queue.push({ kind: kind, text: text || '' });
     if (wake) {
       var w = wake;
@@ -314,6 +317,44 @@ var trivenPage = (function () {
     resolve();
   });
 
+  // --- A lost race: 「続きから / Resume」 -----------------------------------
+
+  // Offered at load when a run was lost (the tab closed in the middle of a
+  // race): the fresh run that started meanwhile gives way to it at one
+  // click, or goes on at the other (or at its first key).
+  var resume = document.getElementById('resume');
+  var fresh = document.getElementById('fresh');
+  var resumeChoice = null;
+  var offered = null;
+  page.hideResume = function () {
+    offered = null;
+    resume.hidden = fresh.hidden = true;
+  };
+  page.offerResume = function () {
+    Module['journalStore'].unfinished().then(function (lost) {
+      if (!lost.length || !page.running) return;
+      offered = lost[0];
+      resume.hidden = fresh.hidden = false;
+    });
+  };
+  page.takeResumeChoice = function () {
+    var key = resumeChoice;
+    resumeChoice = null;
+    return key;
+  };
+  page.notice = function (line) { status.textContent = words.cannotResume + line; };
+  resume.addEventListener('click', function () {
+    if (!offered) return;
+    resumeChoice = offered;
+    page.hideResume();
+    queueKey(Kind.Resume);
+    input.focus({ preventScroll: true });
+  });
+  fresh.addEventListener('click', function () {
+    page.hideResume();
+    input.focus({ preventScroll: true });
+  });
+
   // --- The screen as a PNG ----------------------------------------------
 
   function download(blob, name) {
@@ -405,6 +446,7 @@ var Module = {
   onRuntimeInitialized: function () {
     Module['logStore'].onChange(trivenPage.showLogs);
     trivenPage.showLogs();
+    trivenPage.offerResume();
   },
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); },

@@ -1,0 +1,66 @@
+// A run's journal as bytes: the records and how they are written and read.
+// One record a line; the format is written down in the journal folder's
+// README (docs/journal.md).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/key.h"
+
+// The first line of every journal this version writes.
+inline constexpr std::string_view kJournalVersionLine = "triven journal 1";
+
+namespace journal {
+
+// A key the program took (typed characters of a line one by one).
+struct KeyRecord {
+  Key key;
+};
+// A clock reading the program took.
+struct ClockRecord {
+  DateTime time;
+};
+// A log opened: its name as the program gave it, and its length once opened
+// (after the end-of-file mark was cut), so that a resume knows where the
+// run's own text starts.
+struct LogRecord {
+  std::string name;
+  std::int64_t length = 0;
+};
+// A write to the open log, and the log's length after it.
+struct WroteRecord {
+  std::int64_t length = 0;
+};
+// A way out the front-end reported (keys::kBreak, kHangUp, kEndRequested).
+struct WayOutRecord {
+  Key way;
+};
+using Record = std::variant<KeyRecord, ClockRecord, LogRecord, WroteRecord, WayOutRecord>;
+
+struct Contents {
+  std::string directory;  // where the run ran (its logs lie there)
+  std::vector<Record> records;
+  // The bytes up to the end of the last whole record; a cut last record
+  // (killed in the middle of its write) lies beyond.
+  std::size_t wholeBytes = 0;
+};
+
+// The journal's header: the version line and the run's directory.
+std::string header(std::string_view directory);
+std::string format(const Record& record);
+
+// Reads a journal. Returns an empty text and fills `out` when it is whole, or
+// whole but for its last record; otherwise one line saying what is wrong.
+std::string parse(std::string_view bytes, Contents& out);
+
+// True for the keys a front-end can hand the program.
+bool isTypableKey(std::string_view key);
+// True for a real date and time.
+bool isDate(const DateTime& t);
+
+}  // namespace journal

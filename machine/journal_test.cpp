@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fuzz/journal_case.h"
+#include "machine/journal_format.h"
+
+namespace {
+
+const std::string kHeader = "triven journal 1\ndir 2f72616365730a\n";  // "/races\n"
+
+}  // namespace
+
+TEST(JournalFormat, EveryRecordWritesAndReadsBack) {
+  const std::vector<journal::Record> records = {
+      journal::KeyRecord{"y"},
+      journal::KeyRecord{"\x82\xa0"},  // あ
+      journal::KeyRecord{keys::kReturn},
+      journal::KeyRecord{keys::kOther},
+      journal::ClockRecord{{2000, 2, 29, 23, 59, 60}},
+      journal::LogRecord{"001231RZ.TXT", 1234},
+      journal::WroteRecord{1300},
+      journal::WayOutRecord{keys::kHangUp},
+      journal::WayOutRecord{keys::kEndRequested},
+  };
+  std::string bytes = journal::header("/races\n");
+  EXPECT_EQ(bytes, kHeader);
+  for (const auto& r : records) bytes += journal::format(r);
+  journal::Contents read;
+  ASSERT_EQ(journal::parse(bytes, read), "");
+  EXPECT_EQ(read.directory, "/races\n");
+  EXPECT_EQ(read.wholeBytes, bytes.size());
+  ASSERT_EQ(read.records.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(journal::format(read.records[i]), journal::format(records[i])) << i;
+
+  // Cut in the middle of its last record: read up to the one before.
+  for (std::size_t cut = 1; cut < journal::format(records.back()).size(); ++cut) {
+    const std::string shorter = bytes.substr(0, bytes.size() - cut);
+    ASSERT_EQ(journal::parse(shorter, read), "");
+    EXPECT_EQ(read.records.size(), records.size() - 1);
+    EXPECT_EQ(read.wholeBytes, bytes.size() - journal::format(records.back()).size());
+  }
+}
+
+TEST(JournalFormat, RecordsOfOneFormOnly) {
+  // Each is one line that a reader must not take: other spellings of a
+  // record triven writes, keys no front-end types, times that are no dates.
+  const char* refused[] = {
+      "key 4E",  // upper-case hexadecimal
+      "key 6",
+      "key ",
+      "key 0a",            // a line feed is no key
+      "key 00627265616b",  // the break key is a way out, not a key
+      "clock 2026-13-01 00:00:00",
+      "clock 2026-12-21 24:00:00",
+      "clock 1900-02-29 00:00:00",
+      "clock 2026-12-21  0:00:00",
+      "log 2f6574632f706173737764 0",  // /etc/passwd
+      "log 2e2e 0",
+      "log 6c6f67 007",
+      "log 6c6f67 +7",
+      "log 6c6f67 -0",
+      "wrote 99999999999999999999",
+      "out sigkill",
+      "key 6e ",
+  };
+  for (const char* line : refused) {
+    journal::Contents read;
+    EXPECT_EQ(journal::parse(kHeader + line + "\n", read), "its record 1 is not one triven writes")
+        << line;
+  }
+}
+
+// The fuzz target's seeds, replayed with every build.
+TEST(JournalFormat, EveryFuzzSeedKeepsTheInvariants) {
+  const std::filesystem::path dir =
+      std::filesystem::path(TRIVEN_SOURCE_DIR) / "fuzz" / "corpus" / "journal";
+  std::size_t seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(runJournalCase(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "")
+        << entry.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 10u);
+}
