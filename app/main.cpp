@@ -14,9 +14,8 @@
 #include "flow/main_flow.h"
 #include "machine/log_file.h"
 #include "machine/machine.h"
-#include "picture/picture.h"
-#include "picture/screenshot.h"
 #include "run_journal.h"
+#include "screenshot_key.h"
 #include "terminal/charset.h"
 #include "terminal/terminal_frontend.h"
 #include "terminal/terminal_traits.h"
@@ -112,9 +111,7 @@ int run(Charset charset, bool resume) {
     return std::string(value != nullptr ? value : "");
   });
   // F12: the real screen as a PNG file in the current directory.
-  options.screenshot = [](const TextScreen& screen, const GraphicPlane& plane) {
-    return screenshotMessage(saveScreenshot(composePicture(screen, plane), localNow()));
-  };
+  options.screenshot = takeScreenshot;
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));

@@ -21,6 +21,7 @@
 #include "bench/race_frames.h"
 #include "bench/session_probe.h"
 #include "machine/graphic_plane.h"
+#include "race/table_layout.h"
 #include "terminal/renderer.h"
 #ifdef TRIVEN_HAVE_WINDOW
 #include "bench/window_figures.h"
@@ -53,14 +54,6 @@ std::string machineName() {
   for (std::string line; std::getline(cpuinfo, line);)
     if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
   return "unknown processor";
-}
-
-// The entry table's grid for 18 runners, as the program draws it.
-void drawGrid(GraphicPlane& plane, int runners) {
-  const int bottom = 16 * runners + 48;
-  plane.drawBox(64, 32, 618, bottom, 6);
-  for (int y = 32; y <= bottom; y += 16) plane.drawLine(64, y, 618, y, 6);
-  for (int x = 96; x <= 618; x += 48) plane.drawLine(x, 32, x, bottom, 6);
 }
 
 // A fresh directory made current for the run, for the race's log.
@@ -121,7 +114,7 @@ int main(int argc, char** argv) {
                 plane.fillRegion(0, 0, colour);
               }) / 1e3);
   plane.clear(9);
-  drawGrid(plane, 18);
+  drawTableGrid(plane, 18);
   int cellColour = 0;
   std::printf("%-44s %10.2f us\n", "flood fill, one table cell (median)",
               medianNs(fillRepeats * 10, [&] {

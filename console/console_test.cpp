@@ -121,7 +121,7 @@ TEST_F(DialogueTest, YesNoShowsARefusedKeyThenAsksAgain) {
 TEST_F(DialogueTest, InRangeRefusesOutsideValuesAndCommas) {
   frontend.line("4").line("19").line("abc").line("").line("7,8").line("5.5");
   std::string answer =
-      askInRange(console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18, "");
+      askInRange(console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
   EXPECT_EQ(answer, "5.5");
   // 7,8 is refused by the line input, which asks again below its refusal.
   EXPECT_EQ(row(13), pad("         出走頭数を入力して下さい(5〜18)? 7,8"));
@@ -130,7 +130,7 @@ TEST_F(DialogueTest, InRangeRefusesOutsideValuesAndCommas) {
   EXPECT_EQ(screen().cursorRow(), 16);
   for (const char* ok : {"5", "18"}) {
     frontend.line(ok);
-    EXPECT_EQ(askInRange(console, 13, 10, "", "?", 5, 18, ""), ok);
+    EXPECT_EQ(askInRange(console, 13, 10, "", "?", 5, 18), ok);
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(DialogueTest, FullWidthDigitsAndLettersAreTheirAsciiKeys) {
   frontend.type("Ｘｎ").line("１８");
   EXPECT_EQ(askYesNo(console, 9, 20, "Q"), "n");
   EXPECT_EQ(row(9), pad(std::string(19, ' ') + "Qn"));
-  EXPECT_EQ(askInRange(console, 13, 10, "", "R", 5, 18, ""), "18");
+  EXPECT_EQ(askInRange(console, 13, 10, "", "R", 5, 18), "18");
 }
 
 // A refused line leaves nothing behind: a line ends at column 78, where the
@@ -213,7 +213,7 @@ TEST_F(DialogueTest, FullWidthDigitsAndLettersAreTheirAsciiKeys) {
 TEST_F(DialogueTest, ARefusedLongLineLeavesNothingBehind) {
   const std::string prompt = SJ("出走頭数を入力して下さい(5〜18)");
   frontend.line(std::string(50, '1'));
-  EXPECT_THROW(askInRange(console, 13, 10, "", prompt, 5, 18, ""), ScriptEnded);
+  EXPECT_THROW(askInRange(console, 13, 10, "", prompt, 5, 18), ScriptEnded);
   // The prompt fills columns 10 to 42; 36 digits fit, 14 beeped.
   EXPECT_EQ(frontend.beeps(), 14u);
   EXPECT_EQ(row(13), pad("         出走頭数を入力して下さい(5〜18)? "));

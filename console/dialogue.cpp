@@ -6,7 +6,7 @@ Key askYesNo(Console& console, int row, int column, std::string_view prompt) {
   Key answer;
   while (!isYes(answer) && !isNo(answer)) {
     console.placeCursor(row, column);
-    console.printLine(blanks(40));
+    console.printLine(blanks(kYesNoQuestionCells));
     console.placeCursor(row, column);
     console.printText(prompt);
     answer = console.readKey();
@@ -16,19 +16,17 @@ Key askYesNo(Console& console, int row, int column, std::string_view prompt) {
 }
 
 std::string askInRange(Console& console, int row, int column, std::string_view lead,
-                       std::string_view prompt, float low, float high, std::string initial) {
-  std::string answer = std::move(initial);
-  auto outside = [&] {
-    float v = numericValue(answer);
-    return v < low || v > high;
-  };
-  while (outside()) {
+                       std::string_view prompt, float low, float high) {
+  std::string answer;
+  float value = 0;
+  do {
     console.placeCursor(row, column);
-    console.printLine(blanks(69));
+    console.printLine(blanks(kLineQuestionCells));
     console.placeCursor(row, column);
     if (!lead.empty()) console.printText(lead);
     answer = console.readLine(prompt);
-  }
+    value = numericValue(answer);
+  } while (value < low || value > high);
   return answer;
 }
 
@@ -37,7 +35,7 @@ float askNumberInRange(Console& console, int row, int column, std::string_view p
   float value = 0;
   while (value < low || value > high) {
     console.placeCursor(row, column);
-    console.printLine(blanks(69));
+    console.printLine(blanks(kLineQuestionCells));
     console.placeCursor(row, column);
     value = console.readNumber(prompt);
   }
@@ -47,11 +45,11 @@ float askNumberInRange(Console& console, int row, int column, std::string_view p
 void clearDialogueArea(Console& console) {
   for (int row = 9; row <= 20; ++row) {
     console.placeCursor(row, 1);
-    console.printText(blanks(79));
+    console.printText(blanks(kRowBlanks));
   }
 }
 
 void blankPromptRow(Console& console, int promptRow) {
   console.placeCursor(promptRow, 1);
-  console.printLine(blanks(79));
+  console.printLine(blanks(kRowBlanks));
 }

@@ -11,9 +11,9 @@
 Key askYesNo(Console& console, int row, int column, std::string_view prompt);
 
 // Asks a line at (row, column), after the lead text, until its value lies
-// from low to high. `initial` is the answer to start from.
+// from low to high; always once at least, whatever the range.
 std::string askInRange(Console& console, int row, int column, std::string_view lead,
-                       std::string_view prompt, float low, float high, std::string initial);
+                       std::string_view prompt, float low, float high);
 
 // Asks a number at (row, column) until it lies from low to high.
 float askNumberInRange(Console& console, int row, int column, std::string_view prompt, float low,

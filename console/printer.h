@@ -40,3 +40,13 @@ class Printer {
 inline std::string blanks(int n) {
   return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
 }
+
+// How many cells each blanking covers. A whole row is blanked from column 1
+// to 79, never into column 80, so that the line end does not wrap.
+inline constexpr int kRowBlanks = 79;
+// The yes/no question's cells from its column: prompt, key and refused keys.
+inline constexpr int kYesNoQuestionCells = 40;
+// The line question's cells from its column (10): up to column 78.
+inline constexpr int kLineQuestionCells = 69;
+// The banner row from column 5 up to column 78, before the editor's title.
+inline constexpr int kBannerCellsFromColumn5 = 74;

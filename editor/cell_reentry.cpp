@@ -4,6 +4,7 @@
 #include "console/values.h"
 #include "machine/sjis.h"
 #include "race/column_set.h"
+#include "race/table_layout.h"
 
 std::optional<CellField> cellField(const RaceConditions& race, int column) {
   const ColumnSet set = columnSetOf(race.raceClass);
@@ -28,7 +29,7 @@ void reenterCell(Program& p, const EditorCursor& cursor) {
     c.printNumber(cursor.row);
     c.printLine(*cell->prompt);
     p.input.currentRunner = cursor.row;
-    if (cell->inputColumn) p.input.inputColumn = static_cast<float>(*cell->inputColumn);
+    if (cell->inputColumn) p.input.inputColumn = *cell->inputColumn;
     readCells(p, cell->field);
   }
   blankPromptRow(c, prompt);

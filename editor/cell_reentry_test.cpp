@@ -11,13 +11,14 @@
 
 namespace {
 
+// A race of 18 runners; the tables below give its class and going as codes.
 RaceConditions race(std::int16_t raceClass, std::int16_t going, bool marks) {
   RaceConditions r;
   r.runnerCount = 18;
-  r.raceClass = raceClass;
-  r.going = going;
-  r.usePaperMarks = marks ? 1.0f : 0.0f;
-  r.useOwnMarks = marks ? 1.0f : 0.0f;
+  r.raceClass = RaceClass{raceClass};
+  r.going = Going{going};
+  r.usePaperMarks = marks;
+  r.useOwnMarks = marks;
   return r;
 }
 
@@ -114,7 +115,7 @@ TEST(CellField, ColumnsNotAskedInTheRaceHaveNoField) {
         << c.raceClass << " going " << c.going << " marks " << c.marks << " column " << c.column;
   // Only paper marks: the own-mark column stays without a field.
   RaceConditions paperOnly = race(2, 1, false);
-  paperOnly.usePaperMarks = 1;
+  paperOnly.usePaperMarks = true;
   EXPECT_TRUE(cellField(paperOnly, 8));
   EXPECT_FALSE(cellField(paperOnly, 9));
 }
@@ -122,18 +123,18 @@ TEST(CellField, ColumnsNotAskedInTheRaceHaveNoField) {
 using CellReentryTest = EditorFixture;
 
 TEST_F(CellReentryTest, ACellWithoutAFieldOnlyBlanksThePromptRow) {
-  startRace(5, 1, 1, false);
-  const RunnerTable before = program.table;
+  startRace(5, RaceClass::newcomersAndMaidens, Going::good, false);
+  const RunnerTable before = p.table;
   console.placeCursor(10, 1);
   console.printText(std::string(79, 'x'));
   for (float column : {6.0f, 7.0f, 8.0f, 9.0f, 10.0f}) {
     EditorCursor cursor{2, column, 49 + 48 * column, 65};
-    reenterCell(program, cursor);
+    reenterCell(p, cursor);
     EXPECT_EQ(row(10), pad("")) << column;
   }
-  EXPECT_EQ(program.table.paperMark, before.paperMark);
-  EXPECT_EQ(program.table.ownMark, before.ownMark);
-  EXPECT_EQ(program.table.heavyAptitude, before.heavyAptitude);
+  EXPECT_EQ(p.table.paperMark, before.paperMark);
+  EXPECT_EQ(p.table.ownMark, before.ownMark);
+  EXPECT_EQ(p.table.heavyAptitude, before.heavyAptitude);
   EXPECT_EQ(frontend.beeps(), 0u);
   EXPECT_EQ(changedPixels(), 0u);
 }
@@ -141,11 +142,6 @@ TEST_F(CellReentryTest, ACellWithoutAFieldOnlyBlanksThePromptRow) {
 namespace {
 
 const std::string kHelp = "    [2][4][6][8]で移動。修正箇所(暗転)で[RET]で訂正";
-
-// A row holding only `text` from `column` on.
-std::string at(int column, const std::string& text) {
-  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
-}
 
 EditorCursor cursorAt(float runner, float column) {
   return EditorCursor{runner, column, 49 + 48 * column, 33 + 16 * runner};
@@ -155,15 +151,15 @@ EditorCursor cursorAt(float runner, float column) {
 
 TEST_F(CellReentryTest, PromptAfterTheRunnerNumberAndTheMarkerInTheCell) {
   startRace(5);
-  EXPECT_THROW(reenterCell(program, cursorAt(3, 1)), ScriptEnded);
+  EXPECT_THROW(reenterCell(p, cursorAt(3, 1)), ScriptEnded);
   EXPECT_EQ(row(10), pad("     3 番の斤量を入力して下さい(端数は切り上げ)"));
-  EXPECT_EQ(row(6), pad(at(15, "**")));
+  EXPECT_EQ(row(6), at(15, "**"));
 
   // A two-digit runner's prompt is one column longer.
   startRace(18);
-  EXPECT_THROW(reenterCell(program, cursorAt(12, 4)), ScriptEnded);
+  EXPECT_THROW(reenterCell(p, cursorAt(12, 4)), ScriptEnded);
   EXPECT_EQ(row(23), pad("     12 番の脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)"));
-  EXPECT_EQ(row(15), pad(at(32, "****")));
+  EXPECT_EQ(row(15), at(32, "****"));
 }
 
 TEST_F(CellReentryTest, StoresAndShowsTheOneRunnersValue) {
@@ -189,18 +185,18 @@ TEST_F(CellReentryTest, StoresAndShowsTheOneRunnersValue) {
       {5, 8, "b", &RunnerTable::heavyAptitude, 2, 58, "B"},
   };
   for (const Case& c : cases) {
-    startRace(7, c.raceClass);
-    program.input.inputColumn = 0;
+    startRace(7, RaceClass{c.raceClass});
+    p.input.inputColumn = 0;
     const std::size_t beepsBefore = frontend.beeps();
     // A refused key beeps and asks the same cell again.
     frontend.key(keys::kEscape).type(c.key);
-    reenterCell(program, cursorAt(4, c.column));
+    reenterCell(p, cursorAt(4, c.column));
     const std::string label = std::to_string(c.raceClass) + " column " + std::to_string(c.column);
     for (std::size_t i = 1; i <= 7; ++i)
-      EXPECT_EQ((program.table.*c.field)[i], i == 4 ? c.stored : 1.0f) << label << " runner " << i;
-    EXPECT_EQ(row(7), pad(at(c.echoColumn, c.echo))) << label;
+      EXPECT_EQ((p.table.*c.field)[i], i == 4 ? c.stored : 1.0f) << label << " runner " << i;
+    EXPECT_EQ(row(7), at(c.echoColumn, c.echo)) << label;
     EXPECT_EQ(row(12), pad("")) << label;
-    EXPECT_EQ(program.input.currentRunner, 4) << label;
+    EXPECT_EQ(p.input.currentRunner, 4) << label;
     EXPECT_EQ(frontend.beeps() - beepsBefore, 1u) << label;
   }
 }
@@ -209,18 +205,18 @@ TEST_F(CellReentryTest, AfterReturnTheSameCellIsDarkAndTheHelpIsBack) {
   startRace(5);
   // Down to runner 3, right to the course column with the longest prompt, RET, then "a".
   frontend.type("226").key(keys::kReturn).type("a");
-  EXPECT_THROW(runCorrectionEditor(program), ScriptEnded);
-  EXPECT_EQ(program.table.courseAptitude[3], 5.0f);
-  EXPECT_EQ(row(6), pad(at(22, "A")));
+  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_EQ(p.table.courseAptitude[3], 5.0f);
+  EXPECT_EQ(row(6), at(22, "A"));
   EXPECT_EQ(row(10), pad(kHelp));
   EXPECT_TRUE(onlyCellPainted(3, 2, 0));
 
   // A weight, typed as two digits.
   startRace(5);
   frontend.type("8").key(keys::kReturn).type("52");
-  EXPECT_THROW(runCorrectionEditor(program), ScriptEnded);
-  EXPECT_EQ(program.table.weight[5], 52.0f);
-  EXPECT_EQ(row(8), pad(at(15, "52")));
+  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_EQ(p.table.weight[5], 52.0f);
+  EXPECT_EQ(row(8), at(15, "52"));
   EXPECT_EQ(row(10), pad(kHelp));
   EXPECT_TRUE(onlyCellPainted(5, 1, 0));
 }

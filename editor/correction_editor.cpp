@@ -5,6 +5,7 @@
 #include "editor/cell_reentry.h"
 #include "editor/editor_cursor.h"
 #include "machine/sjis.h"
+#include "race/table_layout.h"
 
 namespace {
 
@@ -12,9 +13,9 @@ void showTitle(Program& p) {
   Console& c = p.console;
   const int banner = bannerRow(p.race);
   c.placeCursor(banner, 5);
-  c.printLine(blanks(74));
+  c.printLine(blanks(kBannerCellsFromColumn5));
   c.placeCursor(banner, 5);
-  c.setColour(roundToWhole(p.race.titleColour));
+  c.setColour(p.race.titleColour);
   c.printLine(SJ("データ修正 [ESC]で修正終了"));
   c.setColour(7);
   blankPromptRow(c, promptRow(p.race));
@@ -35,7 +36,7 @@ void runCorrectionEditor(Program& p) {
   Console& c = p.console;
   showTitle(p);
   const int lastRow = lastHorseNumber(p.race.runnerCount);
-  const int background = roundToWhole(p.race.backgroundColour);
+  const int background = p.race.backgroundColour;
   EditorCursor cursor;
   for (;;) {
     c.placeCursor(promptRow(p.race), 5);

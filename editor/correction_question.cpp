@@ -3,14 +3,15 @@
 #include "console/dialogue.h"
 #include "editor/correction_editor.h"
 #include "machine/sjis.h"
+#include "race/table_layout.h"
 
 void askCorrection(Program& p) {
   Console& c = p.console;
   for (;;) {
     // From here on a field input handles one runner only.
-    p.input.singleCell = 1;
+    p.input.singleCell = true;
     c.placeCursor(bannerRow(p.race), 1);
-    c.printLine(blanks(79));
+    c.printLine(blanks(kRowBlanks));
     blankPromptRow(c, promptRow(p.race));
     c.placeCursor(promptRow(p.race), 5);
     c.printText(SJ("データ修正をしますか？(Y/N)"));

@@ -2,20 +2,19 @@
 #pragma once
 
 #include "console/console.h"
+#include "race/table_layout.h"
 
 // The runner and data column under the cursor, and the pixel of that cell
-// from which it is filled: seedX = 49 + 48 * column, seedY = 33 + 16 * row.
+// from which it is filled: seedX(column), seedY(row) of race/table_layout.h.
 // Every move updates the index pair and the pixel pair together, each with
-// its own wrap-around test, so the two relations always hold.
+// its own wrap-around test, so the two relations always hold. They are reals
+// as the runner they give the re-entry is (the field inputs' current runner).
 struct EditorCursor {
   float row = 1;
   float column = 1;
-  float seedX = 97;
-  float seedY = 49;
+  float seedX = static_cast<float>(::seedX(1));
+  float seedY = static_cast<float>(::seedY(1));
 };
-
-// The data columns the cursor walks over.
-inline constexpr int kEditorColumns = 10;
 
 enum class CursorMove { Up, Down, Left, Right };
 

@@ -1,36 +1,24 @@
-// A race on the scripted console with the entry table's grid on a filled
-// background, for the correction editor's tests.
+// A stated race (runners/race_fixture.h) with the entry table's grid on a
+// filled background, for the correction editor's tests.
 #pragma once
 
-#include <cmath>
 #include <vector>
 
-#include "race/program.h"
-#include "tests/screen_fixture.h"
+#include "race/table_layout.h"
+#include "runners/race_fixture.h"
 
-struct EditorFixture : ScreenFixture {
-  Program program{console};
-
+struct EditorFixture : RaceFixture {
   // A race of the class and count with a fresh table, the background filled
   // (9, or 5 with the liquid-crystal title colour 7) and the grid drawn as the
-  // entry table draws it.
-  void startRace(float runnerCount, std::int16_t raceClass = 2, std::int16_t going = 3,
-                 bool marks = true, float background = 9) {
-    program.race.runnerCount = runnerCount;
-    program.race.raceClass = raceClass;
-    program.race.going = going;
-    program.race.usePaperMarks = marks ? 1.0f : 0.0f;
-    program.race.useOwnMarks = marks ? 1.0f : 0.0f;
-    program.race.backgroundColour = background;
-    program.race.titleColour = background == 9 ? 5.0f : 7.0f;
-    program.table = createRunnerTable(runnerCount);
-    program.input.singleCell = 1;
-    console.clearScreen();
-    console.fillRegion(0, 0, static_cast<int>(background));
-    const int bottom = static_cast<int>(std::lround(16 * runnerCount + 48));
-    console.drawBox(64, 32, 618, bottom, 6);
-    for (int y = 32; y <= bottom; y += 16) console.drawLine(64, y, 618, y, 6);
-    for (int x = 96; x <= 618; x += 48) console.drawLine(x, 32, x, bottom, 6);
+  // entry table draws it; the field inputs take one cell, as after the entry.
+  void startRace(float runnerCount, RaceClass raceClass = RaceClass::upTo9Million,
+                 Going going = Going::heavy, bool marks = true, int background = 9) {
+    stateRace(runnerCount, raceClass, going, marks, marks);
+    p.race.backgroundColour = background;
+    p.race.titleColour = background == 9 ? 5 : 7;
+    p.input.singleCell = true;
+    console.fillRegion(0, 0, background);
+    drawTableGrid(console, runnerCount);
     gridPlane = planePixels();
   }
 
@@ -55,7 +43,7 @@ struct EditorFixture : ScreenFixture {
   // colour and every other pixel of the plane is as the grid left it: exactly
   // that one cell is painted.
   bool onlyCellPainted(int row, int column, int colour) const {
-    const int left = 49 + 48 * column, top = 33 + 16 * row;
+    const int left = seedX(column), top = seedY(row);
     for (int y = top; y < top + 15; ++y)
       for (int x = left; x < left + 47; ++x)
         if (machine.plane().pixel(x, y) != colour) return false;

@@ -18,12 +18,12 @@ struct Position {
 };
 
 struct EditorOnEntryTableTest : EditorFixture {
-  void drawTable(float runnerCount, std::int16_t raceClass) {
+  void drawTable(float runnerCount, RaceClass raceClass) {
     startRace(runnerCount, raceClass);
     console.clearScreen();
     console.fillRegion(0, 0, 9);
     console.setColour(6);
-    drawEntryTable(program.console, program.race);
+    drawEntryTable(p.console, p.race);
     console.setColour(7);
     gridPlane = planePixels();
   }
@@ -38,7 +38,7 @@ TEST_F(EditorOnEntryTableTest, EveryCellDarkensAloneAndEscapeRestoresTheTable) {
     std::int16_t raceClass;
   } races[] = {{5, 1}, {5.5f, 5}, {18, 2}};
   for (const auto& [count, raceClass] : races) {
-    drawTable(count, raceClass);
+    drawTable(count, RaceClass{raceClass});
     const int n = lastHorseNumber(count);
     // Right along each row and on to the next; then once more down and up
     // across the wrap, and left across column 1.
@@ -69,7 +69,7 @@ TEST_F(EditorOnEntryTableTest, EveryCellDarkensAloneAndEscapeRestoresTheTable) {
         });
     // One frame per key: the last, before ESC, shows the final move.
     frontend.type(moves).key(keys::kEscape);
-    runCorrectionEditor(program);
+    runCorrectionEditor(p);
     frontend.onFrame(nullptr);
 
     ASSERT_EQ(frames->size(), expected.size()) << count << " class " << raceClass;

@@ -63,7 +63,7 @@ TEST(EditorWait, SleepsUntilAKeyArrives) {
   Console console{machine};
   Program program{console};
   program.race.runnerCount = 5;
-  program.race.raceClass = 2;
+  program.race.raceClass = RaceClass::upTo9Million;
   program.race.backgroundColour = 9;
   program.race.titleColour = 5;
   program.table = createRunnerTable(5);

@@ -8,6 +8,7 @@
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
 #include "race/program.h"
+#include "race/table_layout.h"
 #include "runners/data_entry.h"
 
 namespace {
@@ -52,8 +53,8 @@ void startUp(Program& p) {
     p.race.backgroundColour = 5;
     p.race.titleColour = 7;
   }
-  p.race.logEnabled = isYes(askYesNo(c, 11, 20, SJ("ファイルを作成しますか？(Y/N)"))) ? 1.0f : 0.0f;
-  if (p.race.logEnabled == 1.0f) openLog(p);
+  p.race.logEnabled = isYes(askYesNo(c, 11, 20, SJ("ファイルを作成しますか？(Y/N)")));
+  if (p.race.logEnabled) openLog(p);
   clearDialogueArea(c);
 }
 
@@ -63,7 +64,7 @@ Next askAnotherRace(Program& p) {
   Key answer;
   while (!isYes(answer) && !isNo(answer)) {
     c.placeCursor(row, 1);
-    c.printLine(blanks(79));
+    c.printLine(blanks(kRowBlanks));
     c.placeCursor(row, 5);
     c.printLine(SJ("他のレースを予想しますか？(Y/N)"));
     answer = c.readKey();
@@ -75,7 +76,7 @@ void finish(Program& p) {
   Console& c = p.console;
   int row = closingRow(p.race);
   c.placeCursor(row, 1);
-  c.printLine(blanks(79));
+  c.printLine(blanks(kRowBlanks));
   c.placeCursor(row, 5);
   c.printText(SJ("終了しました"));
 }

@@ -1,91 +1,103 @@
 #include "flow/race_setup.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
+
 #include "console/dialogue.h"
 #include "console/values.h"
-#include "flow/race_names.h"
+#include "flow/race_header.h"
 #include "machine/sjis.h"
+#include "race/race_codes.h"
 
 namespace {
 
-// A menu's lines, each at column 10 from `firstRow` down, each ended.
-void showMenu(Console& c, int firstRow, std::initializer_list<const std::string*> lines) {
-  int row = firstRow;
-  for (const std::string* line : lines) {
-    c.placeCursor(row++, 10);
-    c.printLine(*line);
+// The question of a code table at (row, 10): its range runs from the least
+// to the greatest menu key, and the answer, made whole, is one of the keys.
+template <class Facts>
+auto askCode(Console& c, int row, std::string_view lead, std::string_view prompt,
+             std::span<const Facts> rows) {
+  int low = rows.front().menuKey;
+  int high = low;
+  for (const Facts& f : rows) {
+    low = std::min(low, f.menuKey);
+    high = std::max(high, f.menuKey);
   }
+  const std::string answer =
+      askInRange(c, row, 10, lead, prompt, static_cast<float>(low), static_cast<float>(high));
+  const int key = roundToWhole(numericValue(answer));
+  for (const Facts& f : rows)
+    if (f.menuKey == key) return f.code;
+  return decltype(rows.front().code){};
 }
 
-std::int16_t menuCode(const std::string& answer) {
-  return static_cast<std::int16_t>(roundToWhole(numericValue(answer)));
+// A menu: the title at (titleRow, 10), each row's line below it but the
+// last, whose line leads the question on the row after them.
+template <class Facts>
+auto askMenu(Console& c, int titleRow, const std::string& title, std::span<const Facts> rows,
+             std::string_view prompt) {
+  c.placeCursor(titleRow, 10);
+  c.printLine(title);
+  int row = titleRow + 1;
+  for (const Facts& f : rows.first(rows.size() - 1)) {
+    c.placeCursor(row++, 10);
+    c.printLine(f.menuLine);
+  }
+  return askCode(c, row, rows.back().menuLine + "  ", prompt, rows);
+}
+
+// A question that names its choices with their keys: "芝(1),ダート(2)".
+template <class Facts>
+std::string namedChoices(std::span<const Facts> rows) {
+  std::string text;
+  for (const Facts& f : rows) {
+    if (!text.empty()) text += ",";
+    text += f.name + "(" + std::to_string(f.menuKey) + ")";
+  }
+  return text;
 }
 
 void askMarks(Program& p) {
   Console& c = p.console;
-  p.race.usePaperMarks = 0;
-  p.race.useOwnMarks = 0;
-  if (isYes(askYesNo(c, 9, 10, SJ("競馬新聞の予想を入力しますか(Y/N)？"))))
-    p.race.usePaperMarks = 1;
-  if (isYes(askYesNo(c, 11, 10, SJ("あなたの予想を入力しますか(Y/N)？")))) p.race.useOwnMarks = 1;
+  p.race.usePaperMarks = isYes(askYesNo(c, 9, 10, SJ("競馬新聞の予想を入力しますか(Y/N)？")));
+  p.race.useOwnMarks = isYes(askYesNo(c, 11, 10, SJ("あなたの予想を入力しますか(Y/N)？")));
 }
 
 void askRunnerCount(Program& p) {
   std::string answer =
-      askInRange(p.console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18, "");
+      askInRange(p.console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
   p.race.runnerCount = numericValue(answer);
   // The table exists from here on, before any other condition is asked.
   p.table = createRunnerTable(p.race.runnerCount);
 }
 
+// Key 0 is 小倉, and so is an answer that is no number.
 void askRacecourse(Program& p) {
-  Console& c = p.console;
-  c.placeCursor(9, 10);
-  c.printLine(SJ("競馬場は？(地方はｺｰｽの回り方で中京か新潟を選んで下さい)"));
-  showMenu(c, 10,
-           {&SJ("府中競馬場　----- [ 1 ]"), &SJ("中山競馬場　----- [ 2 ]"),
-            &SJ("阪神競馬場　----- [ 3 ]"), &SJ("京都競馬場　----- [ 4 ]"),
-            &SJ("福島競馬場　----- [ 5 ]"), &SJ("中京競馬場　----- [ 6 ]"),
-            &SJ("札幌競馬場　----- [ 7 ]"), &SJ("函館競馬場　----- [ 8 ]"),
-            &SJ("新潟競馬場　----- [ 9 ]")});
-  // Key 0 is 小倉, and so is an answer that is no number.
-  std::string answer =
-      askInRange(c, 19, 10, SJ("小倉競馬場  ----- [ 0 ]  "), SJ("1 〜 0 "), 0, 9, "11");
-  p.race.racecourse = menuCode(answer);
-  if (p.race.racecourse == 0) p.race.racecourse = 10;
+  p.race.racecourse =
+      askMenu(p.console, 9, SJ("競馬場は？(地方はｺｰｽの回り方で中京か新潟を選んで下さい)"),
+              racecourses(), SJ("1 〜 0 "));
 }
 
 void askRaceClass(Program& p) {
   Console& c = p.console;
   p.race.raceNumber = askNumberInRange(c, 9, 10, SJ("レース番号を入力して下さい(1〜12)"), 1, 12);
-  c.placeCursor(11, 10);
-  c.printLine(SJ("データ入力するレースの条件は？"));
-  showMenu(c, 12,
-           {&SJ("新馬・未勝利戦  ----- [ 1 ]"), &SJ("500万〜900万下  ----- [ 2 ]"),
-            &SJ("1500万下        ----- [ 3 ]"), &SJ("オープン戦      ----- [ 4 ]")});
   p.race.raceClass =
-      menuCode(askInRange(c, 16, 10, SJ("障害戦          ----- [ 5 ]  "), SJ("1 〜 5 "), 1, 5, ""));
+      askMenu(c, 11, SJ("データ入力するレースの条件は？"), raceClasses(), SJ("1 〜 5 "));
 }
 
 // Distance, surface and going share one screen.
 void askCourse(Program& p) {
   Console& c = p.console;
-  c.placeCursor(9, 10);
-  c.printLine(SJ("データ入力するレースの距離は？"));
-  showMenu(c, 10,
-           {&SJ("1200m以下       ----- [ 1 ]"), &SJ("1400〜1600m     ----- [ 2 ]"),
-            &SJ("1700〜2000m     ----- [ 3 ]"), &SJ("2100〜2400m     ----- [ 4 ]")});
   p.race.distanceClass =
-      menuCode(askInRange(c, 14, 10, SJ("2500m以上       ----- [ 5 ]  "), SJ("1 〜 5 "), 1, 5, ""));
+      askMenu(c, 9, SJ("データ入力するレースの距離は？"), distanceClasses(), SJ("1 〜 5 "));
 
   c.placeCursor(16, 10);
-  c.printLine(SJ("コースは、芝(1),ダート(2)？"));
-  p.race.surface =
-      menuCode(askInRange(c, 17, 10, SJ("数字で入力して下さい  "), SJ("1 OR 2 "), 1, 2, ""));
+  c.printLine(SJ("コースは、") + namedChoices(surfaces()) + SJ("？"));
+  p.race.surface = askCode(c, 17, SJ("数字で入力して下さい  "), SJ("1 OR 2 "), surfaces());
 
   c.placeCursor(19, 10);
-  c.printLine(SJ("馬場状態は、良(1),稍重(2),重(3),不良(4)？"));
-  p.race.going =
-      menuCode(askInRange(c, 20, 10, SJ("数字で入力して下さい  "), SJ("1 〜 4 "), 1, 4, ""));
+  c.printLine(SJ("馬場状態は、") + namedChoices(goings()) + SJ("？"));
+  p.race.going = askCode(c, 20, SJ("数字で入力して下さい  "), SJ("1 〜 4 "), goings());
 }
 
 // The entry screen: background, title and race header line; the colour stays
@@ -93,7 +105,7 @@ void askCourse(Program& p) {
 void showEntryScreen(Program& p) {
   Console& c = p.console;
   c.clearScreen();
-  c.fillRegion(0, 0, roundToWhole(p.race.backgroundColour));
+  c.fillRegion(0, 0, p.race.backgroundColour);
   c.setColour(3);
   c.placeCursor(1, 12);
   c.printLine(SJ("トリヴェン Ver. 3.0"));

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "flow/race_names.h"
+#include "flow/race_header.h"
 #include "machine/sjis.h"
 #include "runners/race_fixture.h"
 
@@ -67,9 +67,11 @@ TEST_F(RaceSetupTest, FractionalRunnerCountIsKeptAndSizesTheTable) {
 TEST_F(RaceSetupTest, MenuAnswersBecomeCodes) {
   struct Case {
     std::vector<const char*> racecourse;
-    std::int16_t expected;
-  } racecourses[] = {{{"0"}, 10},  {{"9"}, 9}, {{"10", "1"}, 1}, {{"0.4"}, 10},
-                     {{"8.5"}, 8}, {{""}, 10}, {{"abc"}, 10},    {{"-1", "9.5", "2"}, 2}};
+    Racecourse expected;
+  } racecourses[] = {{{"0"}, Racecourse::kokura},      {{"9"}, Racecourse::niigata},
+                     {{"10", "1"}, Racecourse::fuchu}, {{"0.4"}, Racecourse::kokura},
+                     {{"8.5"}, Racecourse::hakodate},  {{""}, Racecourse::kokura},
+                     {{"abc"}, Racecourse::kokura},    {{"-1", "9.5", "2"}, Racecourse::nakayama}};
   for (const Case& c : racecourses) {
     Answers a;
     a.racecourse = c.racecourse;
@@ -83,22 +85,25 @@ TEST_F(RaceSetupTest, MenuAnswersBecomeCodes) {
   a.surface = {"3", "1.5"};
   a.going = {"0", "5", "2.5"};
   setUp(a);
-  EXPECT_EQ(p.race.raceClass, 4);
-  EXPECT_EQ(p.race.distanceClass, 2);
-  EXPECT_EQ(p.race.surface, 2);
-  EXPECT_EQ(p.race.going, 2);
+  EXPECT_EQ(p.race.raceClass, RaceClass::open);
+  EXPECT_EQ(p.race.distanceClass, DistanceClass::from1400To1600m);
+  EXPECT_EQ(p.race.surface, Surface::dirt);
+  EXPECT_EQ(p.race.going, Going::slightlyHeavy);
 
   a.raceClass = {"1.5"};
   setUp(a);
-  EXPECT_EQ(p.race.raceClass, 2);
+  EXPECT_EQ(p.race.raceClass, RaceClass::upTo9Million);
 }
 
 TEST_F(RaceSetupTest, MarkQuestionsSetTheirChoices) {
   struct Case {
     const char* paper;
     const char* own;
-    float usePaper, useOwn;
-  } cases[] = {{"y", "n", 1, 0}, {"N", "Y", 0, 1}, {"Y", "y", 1, 1}, {"n", "N", 0, 0}};
+    bool usePaper, useOwn;
+  } cases[] = {{"y", "n", true, false},
+               {"N", "Y", false, true},
+               {"Y", "y", true, true},
+               {"n", "N", false, false}};
   for (const Case& c : cases) {
     Answers a;
     a.paperMarks = c.paper;
@@ -183,7 +188,7 @@ TEST_F(RaceSetupTest, QuestionsStandAtTheirRows) {
 }
 
 TEST_F(RaceSetupTest, EntryScreenShowsTitleAndHeaderOnTheBackground) {
-  for (float background : {9.0f, 5.0f}) {
+  for (int background : {9, 5}) {
     console.clearScreen();
     for (int r = 4; r <= 7; ++r) {
       console.placeCursor(r, 20);
@@ -224,19 +229,19 @@ TEST(RaceHeader, LinesOfTheTwoExamples) {
     void endLine() override { text += "|"; }
   };
   RaceConditions fuchu;
-  fuchu.racecourse = 1;
+  fuchu.racecourse = Racecourse::fuchu;
   fuchu.raceNumber = 11;
-  fuchu.raceClass = 4;
-  fuchu.surface = 1;
-  fuchu.distanceClass = 3;
-  fuchu.going = 1;
+  fuchu.raceClass = RaceClass::open;
+  fuchu.surface = Surface::turf;
+  fuchu.distanceClass = DistanceClass::from1700To2000m;
+  fuchu.going = Going::good;
   RaceConditions kokura;
-  kokura.racecourse = 10;
+  kokura.racecourse = Racecourse::kokura;
   kokura.raceNumber = 1;
-  kokura.raceClass = 5;
-  kokura.surface = 2;
-  kokura.distanceClass = 5;
-  kokura.going = 4;
+  kokura.raceClass = RaceClass::steeplechase;
+  kokura.surface = Surface::dirt;
+  kokura.distanceClass = DistanceClass::from2500m;
+  kokura.going = Going::bad;
   Line a, b;
   printRaceHeader(a, fuchu);
   printRaceHeader(b, kokura);
@@ -250,7 +255,7 @@ TEST_F(RaceSetupTest, HeaderLineGoesToTheLogWhenItIsOn) {
   char dirTemplate[] = "/tmp/triven-setup-XXXXXX";
   const std::filesystem::path dir = mkdtemp(dirTemplate);
   const std::filesystem::path log = dir / "950615RZ.TXT";
-  for (float enabled : {1.0f, 0.0f}) {
+  for (bool enabled : {true, false}) {
     restart();
     p.race.logEnabled = enabled;
     p.logFile.open(log.string());

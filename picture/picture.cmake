@@ -1,8 +1,9 @@
-# The picture layer's font table and PNG compression.
+# The picture layer (triven_picture), its font table and PNG compression.
 #
 # The font table is generated at build time from the Shinonome fonts of the
 # system (Debian's xfonts-shinonome) through pcf2bdf and the host tool
-# triven_fontgen. A build that cannot run them (the web page's, with
+# triven_fontgen. Without them there is no picture: the layer is not built,
+# and the program's F12 says so. A build that cannot run them (the web page's, with
 # emscripten) points TRIVEN_FONT_TABLE at a table written by a native build:
 #   cmake --build build --target triven_font_table   # writes build/generated/font_table.cpp
 #   emcmake cmake -S . -B build-web -DTRIVEN_FONT_TABLE=$PWD/build/generated/font_table.cpp
@@ -15,16 +16,17 @@ if(TRIVEN_FONT_TABLE)
     message(FATAL_ERROR "TRIVEN_FONT_TABLE names ${TRIVEN_FONT_TABLE}, which does not exist: "
                         "build the target triven_font_table natively first.")
   endif()
-  target_sources(triven_picture PRIVATE ${TRIVEN_FONT_TABLE})
+  set(font_table ${TRIVEN_FONT_TABLE})
 else()
   find_file(TRIVEN_HALF_WIDTH_FONT shnm8x16r.pcf.gz PATHS ${TRIVEN_FONT_DIR} NO_DEFAULT_PATH)
   find_file(TRIVEN_FULL_WIDTH_FONT shnmk16.pcf.gz PATHS ${TRIVEN_FONT_DIR} NO_DEFAULT_PATH)
   find_program(TRIVEN_PCF2BDF pcf2bdf)
   if(NOT TRIVEN_HALF_WIDTH_FONT OR NOT TRIVEN_FULL_WIDTH_FONT OR NOT TRIVEN_PCF2BDF)
-    message(FATAL_ERROR
-            "The picture's font needs the Debian packages xfonts-shinonome and pcf2bdf "
-            "(fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz in ${TRIVEN_FONT_DIR}): "
-            "run scripts/install-deps.sh, then configure again.")
+    message(STATUS
+            "No picture in this build (no screenshots, window or web page): its font needs "
+            "the Debian packages xfonts-shinonome and pcf2bdf (fonts shnm8x16r.pcf.gz and "
+            "shnmk16.pcf.gz in ${TRIVEN_FONT_DIR}); bash scripts/install-deps.sh run installs them.")
+    return()
   endif()
   set(generated ${CMAKE_BINARY_DIR}/generated)
   file(MAKE_DIRECTORY ${generated})
@@ -43,8 +45,11 @@ else()
             ${generated}/font_table.cpp
     DEPENDS triven_fontgen ${generated}/shnm8x16r.bdf ${generated}/shnmk16.bdf VERBATIM)
   add_custom_target(triven_font_table DEPENDS ${generated}/font_table.cpp)
-  target_sources(triven_picture PRIVATE ${generated}/font_table.cpp)
+  set(font_table ${generated}/font_table.cpp)
 endif()
+
+triven_layer(picture DEPS machine)
+target_sources(triven_picture PRIVATE ${font_table})
 
 # PNG files compressed through zlib where there is one; stored blocks otherwise.
 find_package(ZLIB)

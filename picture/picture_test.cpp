@@ -6,7 +6,7 @@
 
 #include "machine/sjis.h"
 #include "picture/font.h"
-#include "tests/race_fixture.h"
+#include "tests/played_race.h"
 
 namespace {
 

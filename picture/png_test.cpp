@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/png_decode_fixture.h"
-#include "tests/race_fixture.h"
+#include "tests/played_race.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "prediction/ranking.h"
 
+#include <array>
 #include <cstddef>
 #include <utility>
 
-#include "machine/sjis.h"
+#include "race/grades.h"
+#include "race/table_layout.h"
 
 void rankRunners(const RaceConditions& race, RunnerTable& t) {
   const int last = lastHorseNumber(race.runnerCount);
@@ -22,14 +24,17 @@ void rankRunners(const RaceConditions& race, RunnerTable& t) {
 }
 
 const std::string& markForPlace(float place, float runnerCount) {
+  // The first four labels of the mark cells: ◎ ○ ▲ △.
+  static const std::array<std::string, 4> marks{labelAt(markLabels(), 0), labelAt(markLabels(), 1),
+                                                labelAt(markLabels(), 2), labelAt(markLabels(), 3)};
   static const std::string none;
-  if (place == 1) return SJ("◎");
-  if (place == 2) return SJ("○");
-  if (place == 3) return SJ("▲");
+  if (place == 1) return marks[0];
+  if (place == 2) return marks[1];
+  if (place == 3) return marks[2];
   // Larger fields carry more △: place 5 from 6 runners, 6 from 9, 7 from 11.
   if (place == 4 || (place == 5 && runnerCount > 5) || (place == 6 && runnerCount > 8) ||
       (place == 7 && runnerCount > 10))
-    return SJ("△");
+    return marks[3];
   return none;
 }
 
@@ -42,7 +47,7 @@ void markRunners(Program& p) {
     if (place >= 1 && place <= 7) p.rankedHorse[static_cast<std::size_t>(place)] = t.horseNumber[i];
     const std::string& mark = markForPlace(place, p.race.runnerCount);
     if (mark.empty()) continue;
-    p.console.placeCursor(horse + 3, 75);
+    p.console.placeCursor(runnerRow(horse), kMarkColumn);
     p.console.printLine(mark);
     t.mark[i] = mark;
   }

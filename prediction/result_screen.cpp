@@ -6,11 +6,12 @@
 #include "prediction/race_log.h"
 #include "prediction/ranking.h"
 #include "prediction/scoring.h"
+#include "race/table_layout.h"
 
 void runPrediction(Program& p) {
   Console& c = p.console;
   c.placeCursor(bannerRow(p.race), 1);
-  c.printLine(blanks(79));
+  c.printLine(blanks(kRowBlanks));
   blankPromptRow(c, promptRow(p.race));
 
   c.setColour(5);

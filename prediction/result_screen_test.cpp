@@ -84,7 +84,7 @@ TEST_F(ResultScreenTest, NoLogNoLines) {
 TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
   // A maiden race: every runner versatile, so the weights alone order the
   // field: 50 kg first, then 52, 54, 56, 58, 60.
-  stateRace(6, 1, 1, 0, 0);
+  stateRace(6, RaceClass::newcomersAndMaidens, Going::good, false, false);
   const float weights[] = {56, 50, 60, 52, 58, 54};
   for (std::size_t i = 0; i < 6; ++i) p.table.weight[i + 1] = weights[i];
   // What the data entry and the correction question leave below the table.
@@ -119,7 +119,7 @@ TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
 }
 
 TEST_F(ResultScreenTest, MarkRowsForOneAndTwoDigitHorseNumbers) {
-  stateRace(12, 1, 1, 0, 0);
+  stateRace(12, RaceClass::newcomersAndMaidens, Going::good, false, false);
   // Weights rising with the horse number: horse 1 first, horse 7 seventh.
   for (std::size_t i = 1; i <= 12; ++i) p.table.weight[i] = 48 + static_cast<float>(i);
   logTo("race.txt");

@@ -15,13 +15,18 @@ float minusTerm(float value, float amount) {
   return static_cast<float>(wide(value) - wide(amount));
 }
 
-bool inCourseGroup1(std::int16_t racecourse) { return racecourse == 1; }
-bool inCourseGroup2(std::int16_t racecourse) {
-  return racecourse == 2 || racecourse == 3 || racecourse == 4 || racecourse == 7 ||
-         racecourse == 8;
-}
-bool inCourseGroup3(std::int16_t racecourse) {
-  return racecourse == 5 || racecourse == 6 || racecourse == 9 || racecourse == 10;
+// The running styles a racecourse's group favours with the divisor 19.9.
+bool favouredStyle(Racecourse racecourse, float s) {
+  switch (factsOf(racecourse).courseGroup) {
+    case 1:
+      return s == style::kCloser || s == style::kStalker;
+    case 2:
+      return s == style::kStalker;
+    case 3:
+      return s == style::kFrontRunner;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -40,15 +45,16 @@ float scoreSum(const RaceConditions& race, const RunnerTable& t, int horse) {
   sum += wide(t.heavyAptitude[i]) * wide(0.5f);
   float score = static_cast<float>(sum);
 
-  if (race.usePaperMarks == 1.0f) score = plusTerm(score, t.paperMark[i], 0.7f);
-  if (race.useOwnMarks == 1.0f) {
+  if (race.usePaperMarks) score = plusTerm(score, t.paperMark[i], 0.7f);
+  if (race.useOwnMarks) {
     score = plusTerm(score, t.ownMark[i], 0.4f);
     // With both kinds of marks the newspaper weighs as much as the user.
-    if (race.usePaperMarks == 1.0f)
+    if (race.usePaperMarks)
       score = static_cast<float>(wide(score) - wide(t.paperMark[i]) * wide(0.3f));
   }
-  if (race.going != 1 && race.surface == 2) score = plusTerm(score, t.heavyAptitude[i], 0.1f);
-  if (race.raceClass > 1 && race.raceClass < 5) score = plusTerm(score, t.jockey[i], 0.1f);
+  if (isHeavy(race.going) && isDirt(race.surface))
+    score = plusTerm(score, t.heavyAptitude[i], 0.1f);
+  if (isRegularClass(race.raceClass)) score = plusTerm(score, t.jockey[i], 0.1f);
   return score;
 }
 
@@ -67,10 +73,7 @@ StyleCounts countStyles(const RaceConditions& race, const RunnerTable& t) {
 float paceDivisorFor(const RaceConditions& race, const StyleCounts& counts, float s) {
   float divisor = 20.1f;
   if (s == style::kVersatile) divisor = 19.7f;
-  if (inCourseGroup3(race.racecourse) && s == style::kFrontRunner) divisor = 19.9f;
-  if (inCourseGroup1(race.racecourse) && (s == style::kCloser || s == style::kStalker))
-    divisor = 19.9f;
-  if (inCourseGroup2(race.racecourse) && s == style::kStalker) divisor = 19.9f;
+  if (favouredStyle(race.racecourse, s)) divisor = 19.9f;
 
   // A lone front-runner sets a slow pace that favours the runners up front.
   if (counts.frontRunners == 1 && counts.stalkers < 3) {

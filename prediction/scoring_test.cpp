@@ -13,16 +13,18 @@ struct Runner {
       jockey, training, heavyAptitude, paperMark = 1, ownMark = 1;
 };
 
+// A race stated by its codes, as the cases below give them.
 RaceConditions raceOf(float runnerCount, std::int16_t racecourse, std::int16_t raceClass,
-                      std::int16_t surface, std::int16_t going, float paper = 0, float own = 0) {
+                      std::int16_t surface, std::int16_t going, bool paper = false,
+                      bool own = false) {
   RaceConditions race;
   race.runnerCount = runnerCount;
-  race.racecourse = racecourse;
+  race.racecourse = Racecourse{racecourse};
   race.raceNumber = 1;
-  race.raceClass = raceClass;
-  race.distanceClass = 3;
-  race.surface = surface;
-  race.going = going;
+  race.raceClass = RaceClass{raceClass};
+  race.distanceClass = DistanceClass::from1700To2000m;
+  race.surface = Surface{surface};
+  race.going = Going{going};
   race.usePaperMarks = paper;
   race.useOwnMarks = own;
   return race;

@@ -1,12 +1,6 @@
 #include "race/column_set.h"
 
-#include "machine/sjis.h"
-
-ColumnSet columnSetOf(std::int16_t raceClass) {
-  if (raceClass == 1) return ColumnSet::MaidenColumns;
-  if (raceClass == 5) return ColumnSet::SteeplechaseColumns;
-  return ColumnSet::RegularColumns;
-}
+#include "race/table_layout.h"
 
 std::optional<Field> fieldInColumn(ColumnSet set, int dataColumn) {
   for (const FieldFacts& f : runnerFields())
@@ -14,19 +8,18 @@ std::optional<Field> fieldInColumn(ColumnSet set, int dataColumn) {
   return std::nullopt;
 }
 
-const std::string& headerText(ColumnSet set, bool withHeavyGoing) {
-  switch (set) {
-    case ColumnSet::MaidenColumns:
-      return withHeavyGoing
-                 ? SJ(" 斤量  血統  距離  騎手  調教  新聞  貴方   重               Comp")
-                 : SJ(" 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp");
-    case ColumnSet::SteeplechaseColumns:
-      return withHeavyGoing
-                 ? SJ(" 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp")
-                 : SJ(" 斤量  飛越  戦績  騎手  調教  新聞  貴方                    Comp");
-    case ColumnSet::RegularColumns:
-      break;
+std::string headerText(ColumnSet set, bool withHeavyGoing) {
+  std::string text;
+  for (int column = 1; column <= kDataColumns; ++column) {
+    const std::optional<Field> field = fieldInColumn(set, column);
+    const bool shown =
+        field && (withHeavyGoing || factsOf(*field).asked != AskedWhen::offGoodGoing);
+    // A Shift-JIS heading is as many columns wide as it has bytes.
+    const std::size_t width = shown ? factsOf(*field).heading.size() : 0;
+    const std::size_t before = (kDataCellWidth - width) / 2;
+    text += std::string(before, ' ');
+    if (shown) text += factsOf(*field).heading;
+    text += std::string(kDataCellWidth - before - width, ' ');
   }
-  return withHeavyGoing ? SJ(" 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp")
-                        : SJ(" 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方        Comp");
+  return text += kCompHeading;
 }

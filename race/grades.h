@@ -7,19 +7,18 @@
 
 #include "machine/key.h"
 
-// A scale accepts the keys of its accept text; the value of a key is its
-// position in the value text (counted in characters, 0 when absent) modulo
-// the scale's size, plus 1.
+// The value of a key on a scale is its position in the value text (counted
+// in characters, 0 when absent) modulo the scale's size, plus 1. Which keys
+// a field takes is the field's own accept text (race/runner_fields.h).
 struct GradeScale {
-  std::string_view acceptText;
   std::string_view valueText;
   int size;
 };
 
 // A = 3, B = 2, C = 1.
-inline constexpr GradeScale threeGrade{"ABCabc", "BACbac", 3};
+inline constexpr GradeScale threeGrade{"BACbac", 3};
 // A = 5 down to E = 1.
-inline constexpr GradeScale fiveGrade{"ABCDEabcde", "DCBAEdcbae", 5};
+inline constexpr GradeScale fiveGrade{"DCBAEdcbae", 5};
 
 bool accepts(std::string_view acceptText, const Key& key);
 float gradeValue(const GradeScale& scale, const Key& key);

@@ -9,11 +9,13 @@
 #include "machine/log_file.h"
 #include "race/race_model.h"
 
-// How the field inputs walk the table (see runners/field_input.h).
+// How the field inputs walk the table (see runners/field_input.h). The
+// current runner is a real because it walks up to a runner count that may
+// be fractional.
 struct FieldInputMode {
-  float singleCell = 0;
+  bool singleCell = false;
   float currentRunner = 0;
-  float inputColumn = 0;
+  int inputColumn = 0;
 };
 
 struct Program {
@@ -29,5 +31,5 @@ struct Program {
   LogFile logFile{console.machine().logJournal()};
   LogPrinter log{logFile, console.machine()};
 
-  bool logging() const { return race.logEnabled == 1.0f && logFile.isOpen(); }
+  bool logging() const { return race.logEnabled && logFile.isOpen(); }
 };

@@ -1,27 +1,35 @@
 // The race being predicted and its runners.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "race/race_codes.h"
+
+// The runner count and the race number stay single-precision reals, because
+// the program takes them as typed (5.5 runners, race 2.5) and computes its
+// rows, loops and printed numbers from them.
 struct RaceConditions {
   float runnerCount = 0;
-  std::int16_t racecourse = 0;
+  Racecourse racecourse{};
   float raceNumber = 0;
-  std::int16_t raceClass = 0;
-  std::int16_t distanceClass = 0;
-  std::int16_t surface = 0;
-  std::int16_t going = 0;
-  float usePaperMarks = 0;
-  float useOwnMarks = 0;
-  float logEnabled = 0;
-  float backgroundColour = 0;
-  float titleColour = 0;
+  RaceClass raceClass{};
+  DistanceClass distanceClass{};
+  Surface surface{};
+  Going going{};
+  bool usePaperMarks = false;
+  bool useOwnMarks = false;
+  bool logEnabled = false;
+  // The colour numbers the display question chose.
+  int backgroundColour = 0;
+  int titleColour = 0;
 };
 
 // One entry per horse number, 0 to roundToWhole(runnerCount); entry 0 is
 // never used. Parallel columns, as the factors are asked column by column.
+// Every column but the mark holds single-precision reals: the scoring's
+// arithmetic is made on them, and the horse numbers and places are compared
+// and printed as the same reals.
 struct RunnerTable {
   std::vector<float> horseNumber;
   std::vector<float> weight;
@@ -52,8 +60,3 @@ RunnerTable createRunnerTable(float runnerCount);
 
 // The horse numbers of a race: 1 to the last whole number not above runnerCount.
 int lastHorseNumber(float runnerCount);
-
-// The screen rows of a race below its table.
-int bannerRow(const RaceConditions& race);   // roundToWhole(runnerCount + 4)
-int promptRow(const RaceConditions& race);   // roundToWhole(runnerCount + 5)
-int closingRow(const RaceConditions& race);  // roundToWhole(runnerCount + 6)

@@ -4,6 +4,7 @@
 
 #include "machine/sjis.h"
 #include "race/grades.h"
+#include "race/runner_fields.h"
 
 namespace {
 
@@ -41,17 +42,17 @@ TEST(GradeScales, BothCasesOfEveryLetter) {
   for (int i = 0; i < 5; ++i) {
     for (char key : {letters[i], static_cast<char>(letters[i] + 32)}) {
       const Key k(1, key);
-      EXPECT_TRUE(accepts(fiveGrade.acceptText, k));
+      EXPECT_TRUE(accepts(factsOf(Field::jockey).acceptText, k));
       EXPECT_TRUE(accepts(labelOrder, k));
       EXPECT_EQ(gradeValue(fiveGrade, k), five[i]) << key;
-      EXPECT_EQ(accepts(threeGrade.acceptText, k), i < 3) << key;
+      EXPECT_EQ(accepts(factsOf(Field::pedigree).acceptText, k), i < 3) << key;
       if (i < 3) {
         EXPECT_EQ(gradeValue(threeGrade, k), three[i]) << key;
       }
     }
   }
   for (const Key& k : {Key("F"), Key(" "), Key("1"), Key(""), Key("AB"), keys::kOther})
-    EXPECT_FALSE(accepts(fiveGrade.acceptText, k));
+    EXPECT_FALSE(accepts(factsOf(Field::jockey).acceptText, k));
 }
 
 TEST(LabelTexts, EachLetterPicksItsLabel) {

@@ -13,7 +13,7 @@ using sjis::literal;
 std::array<FieldFacts, kFieldCount> makeFields() {
   return {{
       {.field = Field::weight,
-       .name = "weight",
+       .heading = literal("斤量"),
        .prompt = literal("斤量を入力して下さい(端数は切り上げ)"),
        .reentryPrompt = literal("番の斤量を入力して下さい(端数は切り上げ)"),
        .marker = "**",
@@ -21,7 +21,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::weight,
        .dataColumn = {1, 1, 1}},
       {.field = Field::pedigree,
-       .name = "pedigree",
+       .heading = literal("血統"),
        .prompt = literal("馬の血統を(A)(B)(C)で入力して下さい"),
        .reentryPrompt = literal("番の血統を(A)(B)(C)で入力して下さい"),
        .marker = "*",
@@ -31,7 +31,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::pedigree,
        .dataColumn = {2, 0, 0}},
       {.field = Field::jumping,
-       .name = "jumping",
+       .heading = literal("飛越"),
        .prompt = literal("飛越の巧さを(A)(B)(C)で入力して下さい"),
        .reentryPrompt = literal("番の飛越の巧さを(A)(B)(C)で入力して下さい"),
        .marker = "*",
@@ -41,7 +41,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::jumping,
        .dataColumn = {0, 0, 2}},
       {.field = Field::courseAptitude,
-       .name = "courseAptitude",
+       .heading = literal("ｺｰｽ"),
        .prompt = literal("馬場(競馬場：芝／ダート)適正を(A)(B)(C)(D)(E)で入力して下さい"),
        .reentryPrompt =
            literal("番の馬場(競馬場：芝／ダート)適正を(A)(B)(C)(D)(E)で入力して下さい"),
@@ -52,7 +52,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::courseAptitude,
        .dataColumn = {0, 2, 0}},
       {.field = Field::distanceAptitude,
-       .name = "distanceAptitude",
+       .heading = literal("距離"),
        .prompt = literal("距離の適正を(A)(B)(C)(D)(E)で入力して下さい"),
        .reentryPrompt = literal("番の距離適正を(A)(B)(C)(D)(E)で入力して下さい"),
        .marker = "*",
@@ -61,7 +61,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::distanceAptitude,
        .dataColumn = {3, 3, 0}},
       {.field = Field::runningStyle,
-       .name = "runningStyle",
+       .heading = literal("脚質"),
        .prompt = literal("脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)"),
        .reentryPrompt = literal("番の脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)"),
        .marker = "****",
@@ -72,7 +72,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::runningStyle,
        .dataColumn = {0, 4, 0}},
       {.field = Field::placeRate,
-       .name = "placeRate",
+       .heading = literal("戦績"),
        .prompt = literal("馬の連対率、5割上(A),4割上(B),3割上(C),2割上(D),2割未(E)"),
        .reentryPrompt = literal("番の連対率、5割上(A),4割上(B),3割上(C),2割上(D),2割未(E)"),
        .marker = "*****",
@@ -83,7 +83,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::placeRate,
        .dataColumn = {0, 5, 3}},
       {.field = Field::jockey,
-       .name = "jockey",
+       .heading = literal("騎手"),
        .prompt = literal("騎手の巧さを(A)(B)(C)(D)(E)で入力して下さい"),
        .reentryPrompt = literal("番の騎手の巧さを(A)(B)(C)(D)(E)で入力して下さい"),
        .marker = "*",
@@ -92,7 +92,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::jockey,
        .dataColumn = {4, 6, 4}},
       {.field = Field::training,
-       .name = "training",
+       .heading = literal("調教"),
        .prompt = literal("調教の良化、↑(A),／(B),→(C),＼(D),↓(E)"),
        .reentryPrompt = literal("番の調教、↑(A),／(B),→(C),＼(D),↓(E)"),
        .reentryPromptOutsideRegular = literal("番の調教は↑(A),／(B),→(C),＼(D),↓(E)"),
@@ -104,7 +104,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .column = &RunnerTable::training,
        .dataColumn = {5, 7, 5}},
       {.field = Field::paperMark,
-       .name = "paperMark",
+       .heading = literal("新聞"),
        .prompt = literal("新聞予想、◎(A),○(B),▲(C),△(D),無(E)"),
        .reentryPrompt = literal("番の新聞予想、◎(A),○(B),▲(C),△(D),無(E)"),
        .marker = "**",
@@ -116,7 +116,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .dataColumn = {6, 8, 6},
        .asked = AskedWhen::withPaperMarks},
       {.field = Field::ownMark,
-       .name = "ownMark",
+       .heading = literal("貴方"),
        .prompt = literal("貴方の予想、◎(A),○(B),▲(C),△(D),無(E)"),
        .reentryPrompt = literal("番の貴方の予想、◎(A),○(B),▲(C),△(D),無(E)"),
        .marker = "**",
@@ -128,7 +128,7 @@ std::array<FieldFacts, kFieldCount> makeFields() {
        .dataColumn = {7, 9, 7},
        .asked = AskedWhen::withOwnMarks},
       {.field = Field::heavyAptitude,
-       .name = "heavyAptitude",
+       .heading = literal("重"),
        .prompt = literal("重馬場の適正を(A)(B)(C)で入力して下さい"),
        .reentryPrompt = literal("番の重馬場の適正を(A)(B)(C)で入力して下さい"),
        .marker = "*",
@@ -152,11 +152,11 @@ const FieldFacts& factsOf(Field field) { return runnerFields()[static_cast<std::
 bool isAsked(Field field, const RaceConditions& race) {
   switch (factsOf(field).asked) {
     case AskedWhen::withPaperMarks:
-      return race.usePaperMarks == 1.0f;
+      return race.usePaperMarks;
     case AskedWhen::withOwnMarks:
-      return race.useOwnMarks == 1.0f;
+      return race.useOwnMarks;
     case AskedWhen::offGoodGoing:
-      return race.going != 1;
+      return isHeavy(race.going);
     case AskedWhen::always:
       break;
   }

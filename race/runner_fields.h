@@ -1,7 +1,9 @@
-// Every fact of the runner fields in one table: the prompts of the data entry
-// and of the re-entry, the marker of a waiting cell, where the cell lies, the
-// keys it takes and how a key is stored and shown, the table column it fills,
-// the data column it has in each column set, and when the race asks it.
+// Every fact of the runner fields in one table: the heading of its column,
+// the prompts of the data entry and of the re-entry, the marker of a waiting
+// cell, where the cell lies, the keys it takes and how a key is stored and
+// shown, the table column it fills, the data column it has in each column
+// set, and when the race asks it. Adding a column is one row here, beside
+// its `Field` and its `RunnerTable` column.
 #pragma once
 
 #include <array>
@@ -35,7 +37,8 @@ enum class AskedWhen { always, withPaperMarks, withOwnMarks, offGoodGoing };
 
 struct FieldFacts {
   Field field;
-  std::string_view name;
+  // The column's heading in the header text (Shift-JIS).
+  std::string heading;
   // The data entry's prompt on the prompt row (Shift-JIS).
   std::string prompt;
   // The re-entry's prompt after the runner number; the training field words

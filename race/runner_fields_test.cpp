@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "machine/sjis.h"
 #include "race/column_set.h"
 
 namespace {
@@ -13,13 +14,13 @@ TEST(RunnerFields, TheTableHoldsEveryFieldOnceInItsOrder) {
   std::set<const std::vector<float>*> columns;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     const FieldFacts& f = runnerFields()[i];
-    EXPECT_EQ(static_cast<std::size_t>(f.field), i) << f.name;
-    EXPECT_FALSE(f.prompt.empty()) << f.name;
-    EXPECT_FALSE(f.reentryPrompt.empty()) << f.name;
-    EXPECT_FALSE(f.marker.empty()) << f.name;
+    EXPECT_EQ(static_cast<std::size_t>(f.field), i) << sjis::toUtf8(f.heading);
+    EXPECT_FALSE(f.prompt.empty()) << sjis::toUtf8(f.heading);
+    EXPECT_FALSE(f.reentryPrompt.empty()) << sjis::toUtf8(f.heading);
+    EXPECT_FALSE(f.marker.empty()) << sjis::toUtf8(f.heading);
     // A grade field takes keys through a scale; only the weight has none.
-    EXPECT_EQ(f.scale == nullptr, f.field == Field::weight) << f.name;
-    EXPECT_EQ(f.acceptText.empty(), f.field == Field::weight) << f.name;
+    EXPECT_EQ(f.scale == nullptr, f.field == Field::weight) << sjis::toUtf8(f.heading);
+    EXPECT_EQ(f.acceptText.empty(), f.field == Field::weight) << sjis::toUtf8(f.heading);
     columns.insert(&(table.*f.column));
   }
   EXPECT_EQ(columns.size(), kFieldCount);
@@ -36,7 +37,7 @@ TEST(RunnerFields, EachColumnSetFillsItsDataColumnsFromOneWithoutGaps) {
     std::set<int> taken;
     for (const FieldFacts& f : runnerFields()) {
       if (int c = f.dataColumn[columnSetIndex(s.set)]; c != 0) {
-        EXPECT_TRUE(taken.insert(c).second) << f.name;
+        EXPECT_TRUE(taken.insert(c).second) << sjis::toUtf8(f.heading);
       }
     }
     EXPECT_EQ(taken.size(), static_cast<std::size_t>(s.columns));
@@ -49,18 +50,18 @@ TEST(RunnerFields, EachColumnSetFillsItsDataColumnsFromOneWithoutGaps) {
 
 TEST(RunnerFields, OnlyTheMarksAndTheHeavyGoingAreAskedSometimes) {
   RaceConditions race;
-  race.going = 1;
-  race.usePaperMarks = 0;
-  race.useOwnMarks = 1;
+  race.going = Going::good;
+  race.usePaperMarks = false;
+  race.useOwnMarks = true;
   for (const FieldFacts& f : runnerFields()) {
     const bool asked = f.field != Field::paperMark && f.field != Field::heavyAptitude;
-    EXPECT_EQ(isAsked(f.field, race), asked) << f.name;
+    EXPECT_EQ(isAsked(f.field, race), asked) << sjis::toUtf8(f.heading);
   }
-  race.going = 2;
-  race.usePaperMarks = 1;
-  race.useOwnMarks = 0;
+  race.going = Going::slightlyHeavy;
+  race.usePaperMarks = true;
+  race.useOwnMarks = false;
   for (const FieldFacts& f : runnerFields())
-    EXPECT_EQ(isAsked(f.field, race), f.field != Field::ownMark) << f.name;
+    EXPECT_EQ(isAsked(f.field, race), f.field != Field::ownMark) << sjis::toUtf8(f.heading);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "console/dialogue.h"
 #include "machine/sjis.h"
 #include "race/column_set.h"
+#include "race/table_layout.h"
 #include "runners/entry_table.h"
 #include "runners/field_input.h"
 
@@ -16,7 +17,7 @@ void enterRunnerData(Program& p) {
 
   // The whole column of one field, runner 1 down to the last, then the next
   // field; the weight leaves its prompt behind, the others blank it first.
-  p.input.singleCell = 0;
+  p.input.singleCell = false;
   p.input.currentRunner = 1;
   enterField(p, Field::weight);
   blankPromptRow(c, promptRow(p.race));
@@ -26,7 +27,7 @@ void enterRunnerData(Program& p) {
     if (!field) continue;
     p.input.currentRunner = 1;
     // Data column 2 sits at its own fixed column.
-    if (column >= 3) p.input.inputColumn = static_cast<float>(anchorColumn(column));
+    if (column >= 3) p.input.inputColumn = anchorColumn(column);
     enterField(p, *field);
   }
 }

@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 
-#include "editor/correction_question.h"
 #include "machine/sjis.h"
 #include "runners/field_input.h"
 #include "runners/race_fixture.h"
 
 namespace {
-
-// Texts placed at their text columns, as one whole row.
-std::string cells(std::initializer_list<std::pair<int, std::string>> parts) {
-  return screen_text::rowOf(parts);
-}
 
 // The prompt each field shows on the prompt row, as the screen reads.
 const char* prompt(Field f) {
@@ -59,7 +55,7 @@ struct DataEntryTest : RaceFixture {
     }
   }
 
-  void enter(std::initializer_list<Field> asked) {
+  void enter(const std::vector<Field>& asked) {
     for (Field f : asked) typeField(f);
     const int promptRowNumber = promptRow(p.race);
     frontend.onFrame([this, promptRowNumber](const TextScreen& s, const GraphicPlane&, FrameCause) {
@@ -71,7 +67,7 @@ struct DataEntryTest : RaceFixture {
     EXPECT_EQ(frontend.beeps(), 0u);
   }
 
-  void expectPrompts(std::initializer_list<Field> asked) {
+  void expectPrompts(const std::vector<Field>& asked) {
     std::vector<std::string> expected;
     for (Field f : asked) expected.push_back(at(10, prompt(f)));
     EXPECT_EQ(prompts, expected);
@@ -85,142 +81,172 @@ struct DataEntryTest : RaceFixture {
   }
 };
 
-TEST_F(DataEntryTest, RegularRaceOnHeavyGoingWithBothMarksAsksTenFields) {
-  stateRace(5, 3, 3, 1, 1);
-  const auto asked = {Field::weight,       Field::courseAptitude, Field::distanceAptitude,
-                      Field::runningStyle, Field::placeRate,      Field::jockey,
-                      Field::training,     Field::paperMark,      Field::ownMark,
-                      Field::heavyAptitude};
-  enter(asked);
-  expectPrompts(asked);
-  EXPECT_EQ(row(3), at(9, "馬番 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(row(i + 4), cells({{11, std::to_string(i + 1)},
-                                 {15, kWeights[i]},
-                                 {22, kFive[i]},
-                                 {28, kFive[i]},
-                                 {32, kStyles[i]},
-                                 {37, kRates[i]},
-                                 {46, kFive[i]},
-                                 {51, kTrends[i]},
-                                 {57, kMarks[i]},
-                                 {63, kMarks[i]},
-                                 {70, kThree[i]}}))
-        << i + 1;
-  expectBanner();
-  // The heavy-going question is the last one and stays on the prompt row.
-  EXPECT_EQ(row(10), at(10, prompt(Field::heavyAptitude)));
-  for (std::size_t i = 1; i <= 5; ++i) {
-    EXPECT_EQ(p.table.weight[i], static_cast<float>(47 + i));
-    EXPECT_EQ(p.table.runningStyle[i], static_cast<float>(6 - i));
-    EXPECT_EQ(p.table.paperMark[i], static_cast<float>(6 - i));
-    EXPECT_EQ(p.table.pedigree[i], 1);
-    EXPECT_EQ(p.table.jumping[i], 1);
+const char* const kDashes[] = {"--", "--", "--", "--", "--"};
+
+// A cell of every runner row: its text column and the texts runners 1 to 5
+// show there.
+struct CellColumn {
+  int column;
+  const char* const* shown;
+};
+
+// A field's stored values for runners 1 to 5.
+struct Stored {
+  Field field;
+  std::array<float, 5> values;
+};
+
+struct RaceCase {
+  const char* name;
+  RaceClass raceClass;
+  Going going;
+  bool paperMarks, ownMarks;
+  std::vector<Field> asked;
+  const char* header;  // row 3 from column 9
+  std::vector<CellColumn> cells;
+  const char* lastPromptRow;  // row 10 when the entry is done, from column 10
+  std::vector<Stored> stored;
+  std::vector<Field> leftAtOne;  // every runner keeps the initial 1
+};
+
+const std::array<float, 5> kWeightsStored{48, 49, 50, 51, 52};
+const std::array<float, 5> kFiveStored{5, 4, 3, 2, 1};
+
+const RaceCase kRaces[] = {
+    {"regular race on heavy going with both marks asks ten fields",
+     RaceClass::upTo15Million,
+     Going::heavy,
+     true,
+     true,
+     {Field::weight, Field::courseAptitude, Field::distanceAptitude, Field::runningStyle,
+      Field::placeRate, Field::jockey, Field::training, Field::paperMark, Field::ownMark,
+      Field::heavyAptitude},
+     "馬番 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp",
+     {{15, kWeights},
+      {22, kFive},
+      {28, kFive},
+      {32, kStyles},
+      {37, kRates},
+      {46, kFive},
+      {51, kTrends},
+      {57, kMarks},
+      {63, kMarks},
+      {70, kThree}},
+     // The heavy-going question is the last one and stays on the prompt row.
+     "重馬場の適正を(A)(B)(C)で入力して下さい",
+     {{Field::weight, kWeightsStored},
+      {Field::runningStyle, kFiveStored},
+      {Field::paperMark, kFiveStored},
+      {Field::heavyAptitude, {3, 2, 1, 3, 2}}},
+     {Field::pedigree, Field::jumping}},
+    {"maiden race on good going without marks asks five fields",
+     RaceClass::newcomersAndMaidens,
+     Going::good,
+     false,
+     false,
+     {Field::weight, Field::pedigree, Field::distanceAptitude, Field::jockey, Field::training},
+     "馬番 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp",
+     {{15, kWeights},
+      {22, kThree},
+      {28, kFive},
+      {34, kFive},
+      {39, kTrends},
+      {45, kDashes},
+      {51, kDashes}},
+     // Blanked by the passes that asked nothing.
+     "",
+     {{Field::weight, kWeightsStored}, {Field::pedigree, {3, 2, 1, 3, 2}}},
+     {Field::paperMark, Field::ownMark, Field::heavyAptitude, Field::courseAptitude,
+      Field::runningStyle, Field::placeRate, Field::jumping}},
+    {"maiden race on heavy going with both marks",
+     RaceClass::newcomersAndMaidens,
+     Going::heavy,
+     true,
+     true,
+     {Field::weight, Field::pedigree, Field::distanceAptitude, Field::jockey, Field::training,
+      Field::paperMark, Field::ownMark, Field::heavyAptitude},
+     "馬番 斤量  血統  距離  騎手  調教  新聞  貴方   重               Comp",
+     {{15, kWeights},
+      {22, kThree},
+      {28, kFive},
+      {34, kFive},
+      {39, kTrends},
+      {45, kMarks},
+      {51, kMarks},
+      {58, kThree}},
+     "重馬場の適正を(A)(B)(C)で入力して下さい",
+     {{Field::ownMark, kFiveStored}},
+     {Field::jumping, Field::courseAptitude, Field::runningStyle, Field::placeRate}},
+    {"steeplechase asks the place rate in data column three",
+     RaceClass::steeplechase,
+     Going::heavy,
+     true,
+     false,
+     {Field::weight, Field::jumping, Field::placeRate, Field::jockey, Field::training,
+      Field::paperMark, Field::heavyAptitude},
+     "馬番 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp",
+     {{15, kWeights},
+      {22, kThree},
+      {25, kRates},
+      {34, kFive},
+      {39, kTrends},
+      {45, kMarks},
+      {51, kDashes},
+      {58, kThree}},
+     "重馬場の適正を(A)(B)(C)で入力して下さい",
+     {{Field::placeRate, kFiveStored}},
+     {Field::distanceAptitude, Field::pedigree, Field::ownMark}},
+    {"regular race on good going without marks",
+     RaceClass::upTo9Million,
+     Going::good,
+     false,
+     false,
+     {Field::weight, Field::courseAptitude, Field::distanceAptitude, Field::runningStyle,
+      Field::placeRate, Field::jockey, Field::training},
+     "馬番 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方        Comp",
+     {{15, kWeights},
+      {22, kFive},
+      {28, kFive},
+      {32, kStyles},
+      {37, kRates},
+      {46, kFive},
+      {51, kTrends},
+      {57, kDashes},
+      {63, kDashes}},
+     "",
+     {{Field::training, kFiveStored}},
+     {Field::pedigree, Field::jumping, Field::paperMark, Field::ownMark, Field::heavyAptitude}},
+};
+
+TEST_F(DataEntryTest, EachRaceTypeAsksItsFieldsColumnByColumn) {
+  for (const RaceCase& c : kRaces) {
+    SCOPED_TRACE(c.name);
+    stateRace(5, c.raceClass, c.going, c.paperMarks, c.ownMarks);
+    prompts.clear();
+    enter(c.asked);
+    expectPrompts(c.asked);
+    EXPECT_EQ(row(3), at(9, c.header));
+    for (int i = 0; i < 5; ++i) {
+      std::vector<std::pair<int, std::string>> pieces{{11, std::to_string(i + 1)}};
+      for (const CellColumn& cell : c.cells) pieces.emplace_back(cell.column, cell.shown[i]);
+      EXPECT_EQ(row(i + 4), screen_text::rowOf(pieces)) << i + 1;
+    }
+    expectBanner();
+    EXPECT_EQ(row(10), *c.lastPromptRow ? at(10, c.lastPromptRow) : pad(""));
+    for (const Stored& s : c.stored)
+      for (std::size_t i = 1; i <= 5; ++i)
+        EXPECT_EQ((p.table.*factsOf(s.field).column)[i], s.values[i - 1])
+            << sjis::toUtf8(factsOf(s.field).heading) << " of runner " << i;
+    for (Field f : c.leftAtOne)
+      for (std::size_t i = 1; i <= 5; ++i)
+        EXPECT_EQ((p.table.*factsOf(f).column)[i], 1)
+            << sjis::toUtf8(factsOf(f).heading) << " of runner " << i;
+    EXPECT_FALSE(p.input.singleCell);
   }
-  EXPECT_EQ(p.table.heavyAptitude[1], 3);
-  EXPECT_EQ(p.table.heavyAptitude[5], 2);
-  EXPECT_EQ(p.input.singleCell, 0);
-}
-
-TEST_F(DataEntryTest, MaidenRaceOnGoodGoingWithoutMarksAsksFiveFields) {
-  stateRace(5, 1, 1, 0, 0);
-  const auto asked = {Field::weight, Field::pedigree, Field::distanceAptitude, Field::jockey,
-                      Field::training};
-  enter(asked);
-  expectPrompts(asked);
-  EXPECT_EQ(row(3), at(9, "馬番 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp"));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(row(i + 4), cells({{11, std::to_string(i + 1)},
-                                 {15, kWeights[i]},
-                                 {22, kThree[i]},
-                                 {28, kFive[i]},
-                                 {34, kFive[i]},
-                                 {39, kTrends[i]},
-                                 {45, "--"},
-                                 {51, "--"}}))
-        << i + 1;
-  expectBanner();
-  EXPECT_EQ(row(10), pad(""));  // blanked by the passes that asked nothing
-  for (std::size_t i = 1; i <= 5; ++i) {
-    EXPECT_EQ(p.table.paperMark[i], 1);
-    EXPECT_EQ(p.table.ownMark[i], 1);
-    EXPECT_EQ(p.table.heavyAptitude[i], 1);
-    EXPECT_EQ(p.table.courseAptitude[i], 1);
-    EXPECT_EQ(p.table.runningStyle[i], 1);
-    EXPECT_EQ(p.table.placeRate[i], 1);
-    EXPECT_EQ(p.table.jumping[i], 1);
-  }
-}
-
-TEST_F(DataEntryTest, MaidenRaceOnHeavyGoingWithBothMarks) {
-  stateRace(5, 1, 3, 1, 1);
-  const auto asked = {Field::weight,  Field::pedigree,     Field::distanceAptitude,
-                      Field::jockey,  Field::training,     Field::paperMark,
-                      Field::ownMark, Field::heavyAptitude};
-  enter(asked);
-  expectPrompts(asked);
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(row(i + 4), cells({{11, std::to_string(i + 1)},
-                                 {15, kWeights[i]},
-                                 {22, kThree[i]},
-                                 {28, kFive[i]},
-                                 {34, kFive[i]},
-                                 {39, kTrends[i]},
-                                 {45, kMarks[i]},
-                                 {51, kMarks[i]},
-                                 {58, kThree[i]}}))
-        << i + 1;
-}
-
-TEST_F(DataEntryTest, SteeplechaseAsksPlaceRateInDataColumnThree) {
-  stateRace(5, 5, 3, 1, 0);
-  const auto asked = {Field::weight,   Field::jumping,   Field::placeRate,    Field::jockey,
-                      Field::training, Field::paperMark, Field::heavyAptitude};
-  enter(asked);
-  expectPrompts(asked);
-  EXPECT_EQ(row(3), at(9, "馬番 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp"));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(row(i + 4), cells({{11, std::to_string(i + 1)},
-                                 {15, kWeights[i]},
-                                 {22, kThree[i]},
-                                 {25, kRates[i]},
-                                 {34, kFive[i]},
-                                 {39, kTrends[i]},
-                                 {45, kMarks[i]},
-                                 {51, "--"},
-                                 {58, kThree[i]}}))
-        << i + 1;
-  for (std::size_t i = 1; i <= 5; ++i) {
-    EXPECT_EQ(p.table.placeRate[i], static_cast<float>(6 - i));
-    EXPECT_EQ(p.table.distanceAptitude[i], 1);
-    EXPECT_EQ(p.table.pedigree[i], 1);
-    EXPECT_EQ(p.table.ownMark[i], 1);
-  }
-}
-
-TEST_F(DataEntryTest, RegularRaceOnGoodGoingWithoutMarks) {
-  stateRace(5, 2, 1, 0, 0);
-  const auto asked = {Field::weight,       Field::courseAptitude, Field::distanceAptitude,
-                      Field::runningStyle, Field::placeRate,      Field::jockey,
-                      Field::training};
-  enter(asked);
-  expectPrompts(asked);
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(row(i + 4), cells({{11, std::to_string(i + 1)},
-                                 {15, kWeights[i]},
-                                 {22, kFive[i]},
-                                 {28, kFive[i]},
-                                 {32, kStyles[i]},
-                                 {37, kRates[i]},
-                                 {46, kFive[i]},
-                                 {51, kTrends[i]},
-                                 {57, "--"},
-                                 {63, "--"}}))
-        << i + 1;
 }
 
 TEST_F(DataEntryTest, MarkersAndEchoesAreWhiteOnTheYellowTable) {
-  stateRace(5, 4, 1, 1, 1);
+  stateRace(5, RaceClass::open, Going::good, true, true);
   console.setColour(6);  // as the race header leaves it
   enter({Field::weight, Field::courseAptitude, Field::distanceAptitude, Field::runningStyle,
          Field::placeRate, Field::jockey, Field::training, Field::paperMark, Field::ownMark});
@@ -228,57 +254,6 @@ TEST_F(DataEntryTest, MarkersAndEchoesAreWhiteOnTheYellowTable) {
   EXPECT_EQ(screen().cell(4, 11).colour, 6);
   for (int c : {15, 16, 22, 28, 32, 41, 46, 52, 58, 64})
     EXPECT_EQ(screen().cell(4, c).colour, 7) << c;
-}
-
-struct AskCorrectionTest : DataEntryTest {
-  void enterRegularRace() {
-    stateRace(5, 4, 1, 0, 0);
-    enter({Field::weight, Field::courseAptitude, Field::distanceAptitude, Field::runningStyle,
-           Field::placeRate, Field::jockey, Field::training});
-    frontend.onFrame(nullptr);
-  }
-};
-
-TEST_F(AskCorrectionTest, OtherAnswersAreEchoedAndTheQuestionComesAgain) {
-  enterRegularRace();
-  recordRowAtEveryKey(10);
-  frontend.type("x").key(keys::kReturn).type(" 5n");
-  askCorrection(p);
-  EXPECT_EQ(row(9), pad(""));  // the banner is gone
-  EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)n"));
-  const std::string question = at(5, "データ修正をしますか？(Y/N)");
-  EXPECT_EQ(recorded(), std::vector<std::string>(5, question));
-  EXPECT_EQ(screen().cursorRow(), 11);
-  EXPECT_EQ(p.input.singleCell, 1);
-  EXPECT_EQ(frontend.beeps(), 0u);
-}
-
-TEST_F(AskCorrectionTest, EchoOfARefusedAnswerStaysUntilTheQuestionComesAgain) {
-  enterRegularRace();
-  frontend.type("x");
-  EXPECT_THROW(askCorrection(p), ScriptEnded);
-  EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)"));
-  recordRowAtEveryKey(10);
-  frontend.type("xN");
-  askCorrection(p);
-  EXPECT_EQ(recorded(), std::vector<std::string>(2, at(5, "データ修正をしますか？(Y/N)")));
-  EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)N"));
-}
-
-TEST_F(AskCorrectionTest, YesRunsTheEditorAndAsksAgainAfterwards) {
-  enterRegularRace();
-  const std::vector<std::string> table = [&] {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= 8; ++r) rows.push_back(row(r));
-    return rows;
-  }();
-  // Y, the editor left at once with ESC, then no.
-  frontend.type("y").key(keys::kEscape).type("n");
-  askCorrection(p);
-  EXPECT_EQ(frontend.keysLeft(), 0u);
-  EXPECT_EQ(row(9), pad(""));
-  EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)n"));
-  for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), table[static_cast<std::size_t>(r - 1)]) << r;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 struct EntryTableTest : RaceFixture {
   // Draws the table of the race over a plane of the background colour 9.
-  void draw(float runnerCount, std::int16_t raceClass = 4, std::int16_t going = 1) {
+  void draw(float runnerCount, RaceClass raceClass = RaceClass::open, Going going = Going::good) {
     stateRace(runnerCount, raceClass, going);
     console.fillRegion(0, 0, 9);
     console.setColour(6);
@@ -66,7 +66,7 @@ TEST_F(EntryTableTest, GridOfFiveRunners) {
 }
 
 TEST_F(EntryTableTest, GridOfEighteenRunners) {
-  draw(18, 1, 3);
+  draw(18, RaceClass::newcomersAndMaidens, Going::heavy);
   expectGrid(336, 336);
   EXPECT_EQ(fullHorizontalLines(), 20);
   EXPECT_EQ(fullVerticalLines(336), 13);
@@ -86,7 +86,7 @@ TEST_F(EntryTableTest, FractionalCountReachesIntoTheNextRow) {
 }
 
 TEST_F(EntryTableTest, TextRowsOfEighteenRunners) {
-  draw(18, 4, 3);
+  draw(18, RaceClass::open, Going::heavy);
   EXPECT_EQ(row(1), pad(""));
   EXPECT_EQ(row(2), pad(""));
   EXPECT_EQ(row(3), at(9, "馬番 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"));
@@ -99,21 +99,29 @@ TEST_F(EntryTableTest, TextRowsOfEighteenRunners) {
 
 TEST_F(EntryTableTest, HeaderOfEachColumnSetWithAndWithoutHeavyGoing) {
   struct Case {
-    std::int16_t raceClass;
-    std::int16_t going;
+    RaceClass raceClass;
+    Going going;
     const char* header;
   } cases[] = {
-      {1, 2, " 斤量  血統  距離  騎手  調教  新聞  貴方   重               Comp"},
-      {1, 1, " 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp"},
-      {5, 4, " 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp"},
-      {5, 1, " 斤量  飛越  戦績  騎手  調教  新聞  貴方                    Comp"},
-      {2, 3, " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
-      {3, 1, " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方        Comp"},
-      {4, 2, " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
+      {RaceClass::newcomersAndMaidens, Going::slightlyHeavy,
+       " 斤量  血統  距離  騎手  調教  新聞  貴方   重               Comp"},
+      {RaceClass::newcomersAndMaidens, Going::good,
+       " 斤量  血統  距離  騎手  調教  新聞  貴方                    Comp"},
+      {RaceClass::steeplechase, Going::bad,
+       " 斤量  飛越  戦績  騎手  調教  新聞  貴方   重               Comp"},
+      {RaceClass::steeplechase, Going::good,
+       " 斤量  飛越  戦績  騎手  調教  新聞  貴方                    Comp"},
+      {RaceClass::upTo9Million, Going::heavy,
+       " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
+      {RaceClass::upTo15Million, Going::good,
+       " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方        Comp"},
+      {RaceClass::open, Going::slightlyHeavy,
+       " 斤量  ｺｰｽ   距離  脚質  戦績  騎手  調教  新聞  貴方   重   Comp"},
   };
   for (const Case& c : cases) {
     draw(6, c.raceClass, c.going);
-    EXPECT_EQ(row(3), at(9, std::string("馬番") + c.header)) << c.raceClass << "/" << c.going;
+    EXPECT_EQ(row(3), at(9, std::string("馬番") + c.header))
+        << static_cast<int>(c.raceClass) << "/" << static_cast<int>(c.going);
     // "Comp" at columns 74 to 77 in every header.
     EXPECT_EQ(screen().cell(3, 74).byte, 'C');
     EXPECT_EQ(screen().cell(3, 77).byte, 'p');

@@ -5,12 +5,11 @@
 #include "machine/sjis.h"
 #include "race/grades.h"
 #include "race/runner_fields.h"
+#include "race/table_layout.h"
 
 namespace {
 
-int cellRow(const Program& p) {
-  return roundToWhole(static_cast<double>(p.input.currentRunner) + 3);
-}
+int cellRow(const Program& p) { return runnerRow(p.input.currentRunner); }
 
 // The table entry of the current runner; at() so that a runner outside the
 // table fails loudly instead of writing past it.
@@ -20,31 +19,31 @@ float& currentEntry(Program& p, std::vector<float> RunnerTable::*column) {
 
 // In data-entry mode moves on to the next runner; false when the field is done.
 bool advanceRunner(Program& p) {
-  if (p.input.singleCell == 1.0f) return false;
+  if (p.input.singleCell) return false;
   p.input.currentRunner += 1.0f;
   return p.input.currentRunner <= p.race.runnerCount;
 }
 
 // Two digit keys without Return; any refusal, of either key or of the
 // total, starts the runner's weight again from its first digit.
-void readWeightCells(Program& p) {
+void readWeightCells(Program& p, const FieldFacts& f) {
   Console& c = p.console;
-  constexpr int kColumn = 15;
+  const int column = f.fixedColumn;
   do {
     float& weight = currentEntry(p, &RunnerTable::weight);
     const int row = cellRow(p);
     for (;;) {
       weight = 0;
-      c.placeCursor(row, kColumn);
-      c.printLine("**");
-      c.placeCursor(row, kColumn);
+      c.placeCursor(row, column);
+      c.printLine(f.marker);
+      c.placeCursor(row, column);
       const Key tens = c.readKey();
       const float tensValue = numericValue(tens);
       if (tensValue < 4 || tensValue > 6) {
         c.beep();
         continue;
       }
-      c.placeCursor(row, kColumn);
+      c.placeCursor(row, column);
       c.printText(tens);
       c.printLine("*");
       weight = 10 * tensValue;
@@ -60,7 +59,7 @@ void readWeightCells(Program& p) {
       }
       break;
     }
-    c.placeCursor(row, kColumn);
+    c.placeCursor(row, column);
     c.printFieldLine("##", {weight});
   } while (advanceRunner(p));
 }
@@ -69,8 +68,7 @@ void readGradeCells(Program& p, const FieldFacts& f) {
   Console& c = p.console;
   do {
     const int row = cellRow(p);
-    const int column =
-        f.fixedColumn != 0 ? f.fixedColumn : roundToWhole(p.input.inputColumn) - f.offsetFromInput;
+    const int column = f.fixedColumn != 0 ? f.fixedColumn : p.input.inputColumn - f.offsetFromInput;
     Key key;
     for (;;) {
       c.placeCursor(row, column);
@@ -92,9 +90,9 @@ void readGradeCells(Program& p, const FieldFacts& f) {
 // An unused mark column shows "--" from the current runner's row down.
 void showUnusedMarks(Program& p) {
   Console& c = p.console;
-  const int column = roundToWhole(p.input.inputColumn) - 1;
+  const int column = p.input.inputColumn - 1;
   for (float runner = p.input.currentRunner; runner <= p.race.runnerCount; runner += 1.0f) {
-    c.placeCursor(roundToWhole(static_cast<double>(runner) + 3), column);
+    c.placeCursor(runnerRow(runner), column);
     c.printLine("--");
   }
 }
@@ -117,7 +115,7 @@ void enterField(Program& p, Field field) {
 
 void readCells(Program& p, Field field) {
   if (field == Field::weight)
-    readWeightCells(p);
+    readWeightCells(p, factsOf(field));
   else
     readGradeCells(p, factsOf(field));
 }

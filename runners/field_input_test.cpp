@@ -71,7 +71,7 @@ TEST_F(FieldInputTest, WeightCellShowsEveryStepOfTheCycle) {
 TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
   struct Case {
     Field field;
-    float inputColumn;
+    int inputColumn;
     const char* key;
     float stored;
     int column;
@@ -90,7 +90,7 @@ TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
       {Field::heavyAptitude, 58, "B", 2, 58, "B"},
   };
   for (const Case& c : cases) {
-    stateRace(9, 4, 3);
+    stateRace(9, RaceClass::open, Going::heavy);
     singleCellAt(3, c.inputColumn);
     frontend.type(c.key);
     readCells(p, c.field);
@@ -107,7 +107,7 @@ TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
 TEST_F(FieldInputTest, RefusedKeyBeepsAndShowsTheMarkerAgain) {
   struct Case {
     Field field;
-    float inputColumn;
+    int inputColumn;
     int column;
     const char* marker;
   } cases[] = {
@@ -117,7 +117,7 @@ TEST_F(FieldInputTest, RefusedKeyBeepsAndShowsTheMarkerAgain) {
   };
   const Key refused[] = {keys::kReturn, " ", keys::kEscape, "5", "F", "f", keys::kOther, SJ("Ａ")};
   for (const Case& c : cases) {
-    stateRace(9, 4, 3);
+    stateRace(9, RaceClass::open, Going::heavy);
     singleCellAt(3, c.inputColumn);
     recordRowAtEveryKey(6);
     std::size_t beepsBefore = frontend.beeps();
@@ -144,7 +144,7 @@ TEST_F(FieldInputTest, ThreeGradeFieldRefusesDAndE) {
 }
 
 TEST_F(FieldInputTest, EnterFieldShowsItsPromptAndWalksDownTheColumn) {
-  stateRace(7, 1, 1);
+  stateRace(7, RaceClass::newcomersAndMaidens, Going::good);
   p.input.currentRunner = 1;
   console.placeCursor(12, 1);
   console.printText("leftover of an earlier prompt");
@@ -176,8 +176,8 @@ TEST_F(FieldInputTest, WeightPassFillsEveryRunnerOfAFractionalCount) {
 
 TEST_F(FieldInputTest, UnusedMarksShowDashesWithoutAQuestion) {
   for (Field field : {Field::paperMark, Field::ownMark}) {
-    stateRace(7, 1, 1, field == Field::paperMark ? 0.0f : 1.0f,
-              field == Field::ownMark ? 0.0f : 1.0f);
+    stateRace(7, RaceClass::newcomersAndMaidens, Going::good, field != Field::paperMark,
+              field != Field::ownMark);
     p.input.currentRunner = 1;
     p.input.inputColumn = 46;
     console.placeCursor(12, 1);
@@ -194,7 +194,7 @@ TEST_F(FieldInputTest, UnusedMarksShowDashesWithoutAQuestion) {
 }
 
 TEST_F(FieldInputTest, HeavyAptitudeOnGoodGoingOnlyBlanksThePromptRow) {
-  stateRace(7, 4, 1);
+  stateRace(7, RaceClass::open, Going::good);
   p.input.currentRunner = 1;
   p.input.inputColumn = 70;
   for (int r = 1; r <= 25; ++r) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "race/program.h"
+#include "race/table_layout.h"
 #include "tests/screen_fixture.h"
 
 struct RaceFixture : ScreenFixture {
@@ -14,16 +15,16 @@ struct RaceFixture : ScreenFixture {
 
   // A race as the set-up leaves it: conditions stated, table created, and
   // an empty screen.
-  void stateRace(float runnerCount, std::int16_t raceClass = 4, std::int16_t going = 1,
-                 float paperMarks = 1, float ownMarks = 1) {
+  void stateRace(float runnerCount, RaceClass raceClass = RaceClass::open,
+                 Going going = Going::good, bool paperMarks = true, bool ownMarks = true) {
     console.clearScreen();
     p.input = FieldInputMode{};
     p.race.runnerCount = runnerCount;
-    p.race.racecourse = 1;
+    p.race.racecourse = Racecourse::fuchu;
     p.race.raceNumber = 11;
     p.race.raceClass = raceClass;
-    p.race.distanceClass = 3;
-    p.race.surface = 1;
+    p.race.distanceClass = DistanceClass::from1700To2000m;
+    p.race.surface = Surface::turf;
     p.race.going = going;
     p.race.usePaperMarks = paperMarks;
     p.race.useOwnMarks = ownMarks;
@@ -33,8 +34,8 @@ struct RaceFixture : ScreenFixture {
   }
 
   // One cell's input: exactly runner `runner`, anchored at `inputColumn`.
-  void singleCellAt(float runner, float inputColumn = 0) {
-    p.input.singleCell = 1;
+  void singleCellAt(float runner, int inputColumn = 0) {
+    p.input.singleCell = true;
     p.input.currentRunner = runner;
     p.input.inputColumn = inputColumn;
   }

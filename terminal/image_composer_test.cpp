@@ -4,7 +4,7 @@
 #include <string>
 
 #include "terminal/term_image.h"
-#include "tests/race_fixture.h"
+#include "tests/played_race.h"
 
 namespace {
 

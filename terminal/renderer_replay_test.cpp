@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/sjis.h"
+#include "race/table_layout.h"
 #include "terminal/colour_map.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
@@ -237,9 +238,7 @@ TEST(RendererReplay, EveryFrameShowsTheImageWhateverWidthAmbiguousCharactersHave
   TextScreen screen;
   GraphicPlane plane;
   plane.clear(9);
-  plane.drawBox(64, 32, 618, 336, 6);
-  for (int y = 32; y <= 336; y += 16) plane.drawLine(64, y, 618, y, 6);
-  for (int x = 96; x <= 618; x += 48) plane.drawLine(x, 32, x, 336, 6);
+  drawTableGrid(plane, 18);
   std::mt19937 random(1995);
   for (int ambiguousWidth : {1, 2}) {
     Renderer renderer;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "machine/sjis.h"
+#include "race/table_layout.h"
 #include "terminal/colour_map.h"
 #include "terminal/term_image.h"
 
@@ -44,9 +45,7 @@ struct TableCorner : ::testing::Test {
   GraphicPlane plane;
   TableCorner() {
     plane.clear(9);
-    plane.drawBox(64, 32, 618, 80, 6);
-    for (int y = 32; y <= 80; y += 16) plane.drawLine(64, y, 618, y, 6);
-    for (int x = 96; x <= 618; x += 48) plane.drawLine(x, 32, x, 80, 6);
+    drawTableGrid(plane, 2);  // two runners: down to y = 80
     screen.setColour(6);
     screen.placeCursor(3, 9);
     screen.write(SJ("馬番"));

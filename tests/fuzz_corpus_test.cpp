@@ -18,7 +18,9 @@
 #include "fuzz/key_decoder_case.h"
 #include "fuzz/png_case.h"
 #include "fuzz/program_case.h"
+#ifdef TRIVEN_HAVE_VTERM
 #include "fuzz/render_case.h"
+#endif
 #include "fuzz/sjis_case.h"
 #include "fuzz/terminal_input_case.h"
 #include "machine/sjis.h"
@@ -112,12 +114,15 @@ TEST(FuzzCorpus, EveryPngSeedKeepsTheInvariants) {
     EXPECT_EQ(runPngCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
 
+// The renderer's frames on libvterm, in a build that has it.
+#ifdef TRIVEN_HAVE_VTERM
 TEST(FuzzCorpus, EveryRenderSeedShowsEachFrameOnTheModelTerminal) {
   const auto seeds = corpus("render");
   ASSERT_FALSE(seeds.empty());
   for (const Seed& seed : seeds)
     EXPECT_EQ(runRenderCase(seed.data(), seed.bytes.size()), "") << seed.path;
 }
+#endif
 
 TEST(FuzzCorpus, EveryTerminalInputSeedGivesTheDecodersKeys) {
   const auto seeds = corpus("terminal_input");

@@ -290,13 +290,21 @@ int PtySession::waitExit(int timeoutMs) {
   }
   // What the program wrote before it ended may still be on its way through
   // the pseudo-terminal (the kernel passes it on later, the more so on a busy
-  // machine): read until it has been quiet for a while.
-  while (readSome(250)) {
+  // machine). Ours is now the last descriptor of the program's side: with it
+  // closed (its modes kept), the master gives what is left and then ends.
+  if (slave_ >= 0) {
+    tcgetattr(slave_, &finalModes_);
+    close(slave_);
+    slave_ = -1;
+  }
+  const long long drainEnd = nowMs() + 10000;
+  while (nowMs() < drainEnd && readSome(1000)) {
   }
   return status_;
 }
 
 termios PtySession::modes() const {
+  if (slave_ < 0) return finalModes_;
   termios t{};
   tcgetattr(slave_, &t);
   return t;

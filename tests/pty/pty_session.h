@@ -84,6 +84,7 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
+  termios finalModes_{};  // the terminal's modes when the program had ended
   int errorPipe_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false;

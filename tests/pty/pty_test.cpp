@@ -114,30 +114,39 @@ TEST_F(PtyTest, BreakShowsBreakAndHandsTheTerminalBack) {
   expectRestored(*s);
 }
 
-TEST_F(PtyTest, SigintFromOutsideIsTheBreakKey) {
-  auto s = start();
-  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
-  s->signal(SIGINT);
-  EXPECT_EQ(s->waitExit(), 130);
-  EXPECT_NE(s->row(9).find("*Break*"), std::string::npos);
-  expectRestored(*s);
-}
-
-TEST_F(PtyTest, SigtermHandsTheTerminalBack) {
-  auto s = start();
-  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
-  s->signal(SIGTERM);
-  EXPECT_EQ(s->waitExit(), 128 + SIGTERM);
-  expectRestored(*s);
-}
-
-TEST_F(PtyTest, CrashSignalRestoresThenTakesItsDefaultAction) {
-  auto s = start();
-  ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
-  s->signal(SIGSEGV);
-  EXPECT_EQ(s->waitExit(), 128 + SIGSEGV);
-  EXPECT_TRUE(sameModes(s->modes(), before));
-  EXPECT_EQ(s->output().substr(s->output().size() - 17), "\x1b[0m\x1b[?7h\x1b[?25h\r\n");
+TEST_F(PtyTest, SignalsFromOutsideHandTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int signal;
+    int status;
+    bool showsBreak;
+    // The last bytes sent, for a signal that ends the program at once
+    // (restored from the emergency path, then the default action); empty
+    // where the program hands the terminal back as at its end.
+    std::string outputEnd;
+  };
+  const Case cases[] = {
+      {"SIGINT from outside is the break key", SIGINT, 130, true, ""},
+      {"SIGTERM hands the terminal back", SIGTERM, 128 + SIGTERM, false, ""},
+      {"a crash signal restores, then takes its default action", SIGSEGV, 128 + SIGSEGV, false,
+       "\x1b[0m\x1b[?7h\x1b[?25h\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = start();
+    ASSERT_TRUE(s->waitForText(9, kDisplayQuestion));
+    s->signal(c.signal);
+    EXPECT_EQ(s->waitExit(), c.status);
+    if (c.showsBreak) {
+      EXPECT_NE(s->row(9).find("*Break*"), std::string::npos);
+    }
+    if (c.outputEnd.empty()) {
+      expectRestored(*s);
+    } else {
+      EXPECT_TRUE(sameModes(s->modes(), before));
+      EXPECT_EQ(s->output().substr(s->output().size() - c.outputEnd.size()), c.outputEnd);
+    }
+  }
 }
 
 TEST_F(PtyTest, HangUpClosesTheLogAndEnds) {

@@ -13,7 +13,7 @@
 #include "picture/png_decode_fixture.h"
 #include "pty_checks.h"
 #include "pty_session.h"
-#include "tests/race_fixture.h"
+#include "tests/played_race.h"
 
 namespace {
 
