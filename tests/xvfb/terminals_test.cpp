@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,9 @@ const std::vector<Terminal>& terminals() {
   };
   return list;
 }
+
+// The test's listing names the terminal, not the bytes of the record.
+void PrintTo(const Terminal& t, std::ostream* out) { *out << t.name; }
 
 struct TerminalsTest : ::testing::TestWithParam<Terminal> {};
 
