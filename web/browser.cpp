@@ -83,8 +83,8 @@ void download(const char* bytes, std::size_t size, const std::string& name) {
   triven_download(bytes, static_cast<int>(size), name.c_str());
 }
 
-void waitForRestart(int outcome, const std::string& message) {
-  triven_wait_for_restart(outcome, message.c_str());
+void waitForRestart(RunEnded outcome, const std::string& message) {
+  triven_wait_for_restart(static_cast<int>(outcome), message.c_str());
 }
 
 }  // namespace browser

@@ -51,8 +51,10 @@ std::string takeResumeChoice();
 void notice(const std::string& line);
 // Hands the page a file to download: `size` bytes at `bytes`, named `name`.
 void download(const char* bytes, std::size_t size, const std::string& name);
-// Tells the page the run has ended (0 finished, 1 broken, 2 an error with
-// `message`), and returns when the user asks for a new start.
-void waitForRestart(int outcome, const std::string& message);
+// How a run ended, as the page tells it.
+enum class RunEnded : int { Finished = 0, Broken = 1, Failed = 2 };
+// Tells the page the run has ended (an error naming `message`), and returns
+// when the user asks for a new start.
+void waitForRestart(RunEnded outcome, const std::string& message);
 
 }  // namespace browser
