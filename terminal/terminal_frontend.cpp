@@ -98,6 +98,7 @@ void TerminalFrontend::write(std::string_view bytes) {
       pollfd p{out_, POLLOUT, 0};
       if (::poll(&p, 1, kHungUpWriteWaitMs) <= 0 || (p.revents & (POLLERR | POLLHUP))) {
         hungUp_ = true;
+        waysOut_.hangUp();
         break;
       }
     }
@@ -112,6 +113,7 @@ void TerminalFrontend::write(std::string_view bytes) {
     } else {
       // The terminal is gone: nothing is written to it again.
       hungUp_ = true;
+      waysOut_.hangUp();
       terminal_signals::disarmEmergencyRestore();
     }
   }
@@ -171,9 +173,12 @@ void TerminalFrontend::suspend() {
 void TerminalFrontend::handleSignals() {
   terminal_signals::Pending p = terminal_signals::take();
   if (!p.any()) return;
-  if (p.hangUp) hangUpSignalled_ = true;
-  if (p.terminate) endPending_ = true;
-  if (p.interrupt) breakPending_ = true;
+  if (p.hangUp) {
+    hangUpSignalled_ = true;
+    waysOut_.hangUp();
+  }
+  if (p.terminate) waysOut_.askEnd();
+  if (p.interrupt) waysOut_.breakOff();
   if (p.suspend && !hungUp_) suspend();
   if ((p.resumed || p.resized) && !hungUp_) {
     if (p.resumed) enterRawMode();
@@ -184,11 +189,6 @@ void TerminalFrontend::handleSignals() {
 void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane,
                               bool showCursor) {
   if (hungUp_ || hangUpSignalled_ || tooSmall_) return;
-  if (decoder_.takeRepaint()) {
-    // Ctrl+L: something else may have written over the screen.
-    renderer_.invalidate();
-    drawnStale_ = true;
-  }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
   if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
@@ -228,10 +228,17 @@ void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane)
 void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
   if (titleShown_ && nowMillis() >= titleUntil_) restoreTitle();
   if (hungUp_ || tooSmall_) return;
-  while (const Key* key = decoder_.peek(nowMillis())) {
-    if (*key != kScreenshotKey) return;
+  while (const ReadKey* key = decoder_.peek(nowMillis())) {
+    const KeyUse use = meaningOf(*key).use;
+    if (use == KeyUse::Program) return;
     decoder_.next(nowMillis());
-    if (options_.screenshot) showTitle(options_.screenshot(screen, plane));
+    if (use == KeyUse::Redraw) {
+      // Something else may have written over the screen.
+      renderer_.invalidate();
+      drawnStale_ = true;
+    } else if (options_.screenshot) {
+      showTitle(options_.screenshot(screen, plane));
+    }
   }
 }
 
@@ -245,7 +252,7 @@ void TerminalFrontend::showTitle(std::string_view text) {
   if (!titleShown_) write("\x1b[22;0t");
   write("\x1b]2;" + title + "\x1b\\");
   titleShown_ = true;
-  titleUntil_ = nowMillis() + kTitleTime;
+  titleUntil_ = nowMillis() + kTitleNoteMillis;
 }
 
 void TerminalFrontend::restoreTitle() {
@@ -255,21 +262,19 @@ void TerminalFrontend::restoreTitle() {
 }
 
 bool TerminalFrontend::keyReady() {
-  return hungUp_ || hangUpSignalled_ || endPending_ || breakPending_ ||
-         (!tooSmall_ && decoder_.ready(nowMillis()));
+  return waysOut_.pending() || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
 Key TerminalFrontend::takeKey() {
-  if (hungUp_ || hangUpSignalled_) return keys::kHangUp;
-  if (endPending_) return keys::kEndRequested;
-  if (breakPending_) {
-    breakPending_ = false;
-    decoder_.clear();
-    return keys::kBreak;
+  if (std::optional<Key> way = waysOut_.take()) {
+    if (*way == keys::kBreak) decoder_.clear();
+    return *way;
   }
-  std::optional<Key> key = decoder_.next(nowMillis());
-  if (key) restoreTitle();
-  return key.value_or(Key{});
+  // The front-end's own keys were taken before (takeOwnKeys).
+  std::optional<ReadKey> key = decoder_.next(nowMillis());
+  if (!key) return {};
+  restoreTitle();
+  return meaningOf(*key).key;
 }
 
 void TerminalFrontend::readInput() {
@@ -282,7 +287,7 @@ void TerminalFrontend::readInput() {
         decoder_.feed(bytes, nowMillis());
       } else if (bytes.find('\x03') != std::string_view::npos) {
         // Typed blind while the notice shows: only the break key counts.
-        breakPending_ = true;
+        waysOut_.breakOff();
       }
       return;
     }
@@ -290,6 +295,7 @@ void TerminalFrontend::readInput() {
     if (n < 0 && errno == EAGAIN) return;
     // End of input or EIO: the terminal has hung up.
     hungUp_ = true;
+    waysOut_.hangUp();
     terminal_signals::disarmEmergencyRestore();
     return;
   }
@@ -321,8 +327,8 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
   }
   for (bool looked = false;; looked = true) {
     handleSignals();
-    render(screen, plane, wait == KeyWait::Block);
     takeOwnKeys(screen, plane);
+    render(screen, plane, wait == KeyWait::Block);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -332,8 +338,8 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
 void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
   for (;;) {
     handleSignals();
-    render(screen, plane, false);
     takeOwnKeys(screen, plane);
+    render(screen, plane, false);
     if (keyReady()) return;
     waitForInput(true);
   }

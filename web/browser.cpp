@@ -47,12 +47,12 @@ EM_ASYNC_JS(void, triven_wait_for_restart, (int outcome, const char* message),
 
 namespace browser {
 
-PageKey takeKey() {
+std::optional<ReadKey> takeKey() {
   // A character of at most 4 UTF-8 bytes; the page sends one at a time.
   char buffer[8] = {};
-  int kind = triven_take_key(buffer, sizeof buffer);
-  PageKey key;
-  key.kind = static_cast<KeyKind>(kind);
+  const int kind = triven_take_key(buffer, sizeof buffer);
+  if (kind < 0) return std::nullopt;
+  ReadKey key{static_cast<KeyKind>(kind), {}};
   if (key.kind == KeyKind::Character) key.utf8 = buffer;
   return key;
 }
