@@ -98,7 +98,6 @@ void TerminalFrontend::write(std::string_view bytes) {
       pollfd p{out_, POLLOUT, 0};
       if (::poll(&p, 1, kHungUpWriteWaitMs) <= 0 || (p.revents & (POLLERR | POLLHUP))) {
         hungUp_ = true;
-        waysOut_.hangUp();
         break;
       }
     }
@@ -113,7 +112,6 @@ void TerminalFrontend::write(std::string_view bytes) {
     } else {
       // The terminal is gone: nothing is written to it again.
       hungUp_ = true;
-      waysOut_.hangUp();
       terminal_signals::disarmEmergencyRestore();
     }
   }
@@ -173,10 +171,7 @@ void TerminalFrontend::suspend() {
 void TerminalFrontend::handleSignals() {
   terminal_signals::Pending p = terminal_signals::take();
   if (!p.any()) return;
-  if (p.hangUp) {
-    hangUpSignalled_ = true;
-    waysOut_.hangUp();
-  }
+  if (p.hangUp) hangUpSignalled_ = true;
   if (p.terminate) waysOut_.askEnd();
   if (p.interrupt) waysOut_.breakOff();
   if (p.suspend && !hungUp_) suspend();
@@ -262,6 +257,8 @@ void TerminalFrontend::restoreTitle() {
 }
 
 bool TerminalFrontend::keyReady() {
+  // The terminal gone (or SIGHUP): the hang-up goes ahead of every key.
+  if (hungUp_ || hangUpSignalled_) waysOut_.hangUp();
   return waysOut_.pending() || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
@@ -270,11 +267,9 @@ Key TerminalFrontend::takeKey() {
     if (*way == keys::kBreak) decoder_.clear();
     return *way;
   }
-  // The front-end's own keys were taken before (takeOwnKeys).
-  std::optional<ReadKey> key = decoder_.next(nowMillis());
-  if (!key) return {};
-  restoreTitle();
-  return meaningOf(*key).key;
+  const std::optional<ReadKey> key = decoder_.next(nowMillis());
+  if (key) restoreTitle();
+  return key ? meaningOf(*key).key : Key{};
 }
 
 void TerminalFrontend::readInput() {
@@ -295,7 +290,6 @@ void TerminalFrontend::readInput() {
     if (n < 0 && errno == EAGAIN) return;
     // End of input or EIO: the terminal has hung up.
     hungUp_ = true;
-    waysOut_.hangUp();
     terminal_signals::disarmEmergencyRestore();
     return;
   }
