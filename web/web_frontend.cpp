@@ -66,6 +66,8 @@ bool WebFrontend::takeKey(Key& key) {
         key = meaning.key;
         return true;
       case KeyUse::Redraw:
+        // The next frame is drawn whole (the page leaves Ctrl+L to the
+        // browser: nothing writes over a canvas).
         composer_.invalidate();
         break;
       case KeyUse::Screenshot:
