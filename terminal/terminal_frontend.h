@@ -60,8 +60,7 @@ class TerminalFrontend : public Frontend {
   DateTime now() override { return localNow(); }
 
  private:
-  // Acts on the signals that came in; SIGTERM becomes keys::kEndRequested,
-  // SIGINT the break, SIGHUP the hang-up.
+  // Acts on the signals that came in: the ways out, a suspend, a resize.
   void handleSignals();
   // Brings the display up to date (nothing while the terminal is too small),
   // the cursor shown or hidden (while the correction editor polls, its dark
