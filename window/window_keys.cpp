@@ -49,8 +49,8 @@ bool isOtherKey(SDL_Keycode sym) {
   return (sym >= SDLK_F1 && sym <= SDLK_F11) || (sym >= SDLK_F13 && sym <= SDLK_F24);
 }
 
-// The kind of a key pressed; nothing for a key that types a character
-// (which comes as text) or one the program has no use for (Shift, ...).
+// The kind of a key pressed; none for a key that types a character (its text
+// comes as an event of its own) or one that does nothing alone (Shift, ...).
 std::optional<KeyKind> kindOf(const SDL_Keysym& key) {
   const SDL_Keycode sym = key.sym;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
@@ -70,15 +70,10 @@ WindowInput keyDown(const SDL_KeyboardEvent& key) {
   const std::optional<KeyKind> kind = kindOf(key.keysym);
   if (!kind) return {};
   const KeyMeaning meaning = meaningOf(*kind);
-  switch (meaning.use) {
-    case KeyUse::Screenshot:
-      // One screenshot for a key held down.
-      return {key.repeat ? WindowAction::None : WindowAction::Screenshot, {}};
-    case KeyUse::Redraw:
-      return {WindowAction::Redraw, {}};
-    case KeyUse::Program:
-      break;
-  }
+  // One screenshot for a key held down.
+  if (meaning.use == KeyUse::Screenshot)
+    return {key.repeat ? WindowAction::None : WindowAction::Screenshot, {}};
+  if (meaning.use == KeyUse::Redraw) return {WindowAction::Redraw, {}};
   return {WindowAction::None, {meaning.key}};
 }
 
