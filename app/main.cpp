@@ -5,15 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 
 #include "argument_text.h"
-#include "console/console.h"
-#include "flow/main_flow.h"
-#include "machine/log_file.h"
-#include "machine/machine.h"
 #include "run_journal.h"
 #include "screenshot_key.h"
 #include "terminal/charset.h"
@@ -94,10 +89,6 @@ ColourMode colourMode() {
                                                           : ColourMode::Standard;
 }
 
-// Exit statuses as a shell reports them for a break and a hang-up.
-constexpr int kExitBroken = 130;
-constexpr int kExitHungUp = 129;
-
 int run(Charset charset, bool resume) {
   RunJournal journal;
   std::string note;
@@ -119,41 +110,9 @@ int run(Charset charset, bool resume) {
     endJournal(journal, !resume);
     return 2;
   }
-  Machine machine(frontend);
-  attach(machine, journal);
-  Console console(machine);
-  try {
-    RunOutcome outcome = runMainFlow(console);
-    frontend.show(machine.screen(), machine.plane());
-    frontend.restore();
-    // The journal stays after a hang-up or SIGTERM, for --resume. A run
-    // that ended the program's way names the lost races still waiting.
-    const bool programsWay = outcome == RunOutcome::Finished || outcome == RunOutcome::Broken;
-    const std::string left = endJournal(journal, programsWay);
-    if (!left.empty() && programsWay) std::fprintf(stderr, "%s\n", left.c_str());
-    switch (outcome) {
-      case RunOutcome::Finished:
-        return 0;
-      case RunOutcome::Broken:
-        return kExitBroken;
-      case RunOutcome::HungUp:
-        return kExitHungUp;
-      case RunOutcome::EndRequested:
-        // Only SIGTERM asks a terminal run to end: end as the signal would.
-        std::signal(SIGTERM, SIG_DFL);
-        std::raise(SIGTERM);
-        return 128 + SIGTERM;
-    }
-    return 0;
-  } catch (const std::exception& e) {
-    // A log that cannot be written, or an error of the system: the terminal
-    // first, then one line naming it.
-    frontend.show(machine.screen(), machine.plane());
-    frontend.restore();
-    std::fprintf(stderr, "triven: %s\n", e.what());
-    endJournal(journal, true);
-    return 1;
-  }
+  const RunEnd end = runProgram(frontend, journal.journal.get(), [&] { frontend.restore(); });
+  // Only SIGTERM asks a terminal run to end: it ends as the signal would.
+  return finishRun(end, journal, SIGTERM);
 }
 
 }  // namespace

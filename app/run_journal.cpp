@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -83,6 +84,22 @@ std::string endJournal(RunJournal& run, bool endedTheProgramsWay) {
   const std::size_t left = journal::unfinished(run.folder).size();
   if (left == 0) return {};
   return "triven: " + unfinishedNote(left);
+}
+
+int finishRun(const RunEnd& end, RunJournal& journal, int endSignal) {
+  if (end.failed) {
+    std::fprintf(stderr, "triven: %s\n", end.error.c_str());
+    // A run the program could not go on with is not one to resume.
+    endJournal(journal, true);
+    return kExitError;
+  }
+  const std::string left = endJournal(journal, end.programsWay());
+  if (!left.empty() && end.programsWay()) std::fprintf(stderr, "%s\n", left.c_str());
+  if (end.outcome == RunOutcome::EndRequested && endSignal != 0) {
+    std::signal(endSignal, SIG_DFL);
+    std::raise(endSignal);
+  }
+  return end.status(endSignal);
 }
 
 std::string unfinishedNote(std::size_t count) {

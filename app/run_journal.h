@@ -7,8 +7,8 @@
 #include <string>
 
 #include "flow/main_flow.h"
+#include "flow/run_program.h"
 #include "machine/journal.h"
-#include "machine/machine.h"
 
 struct RunJournal {
   std::unique_ptr<Journal> journal;  // none where no journal can be kept
@@ -33,13 +33,16 @@ std::string journalForResume(RunJournal& out);
 // race waits (empty otherwise).
 bool journalForRun(bool resume, RunJournal& out, std::string& note);
 
-// How `machine` goes on: it keeps the run's journal.
-inline void attach(Machine& machine, RunJournal& run) { machine.setJournal(run.journal.get()); }
-
 // After the run: the journal is removed when the run ended the program's
 // way; the line that names `triven --resume` when unfinished races are left
 // (empty when none).
 std::string endJournal(RunJournal& run, bool endedTheProgramsWay);
+
+// The end of a native run (see runProgram): the error named on standard
+// error, the journal ended (kept for --resume unless the run ended the
+// program's way), the lost races still waiting named; then the exit status.
+// An end asked for by `endSignal` ends the process as that signal would.
+int finishRun(const RunEnd& end, RunJournal& journal, int endSignal);
 
 // The note for the title at the start of a new run, empty when no unfinished
 // race is waiting.

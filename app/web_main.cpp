@@ -3,15 +3,12 @@
 // on a fresh machine. Every run keeps its journal in the browser's storage;
 // a lost one (the tab closed in the middle of a race) is offered at the next
 // load, and 「続きから / Resume」 replays it and goes on.
-#include <exception>
 #include <memory>
 #include <string>
 
-#include "console/console.h"
 #include "flow/lost_run_check.h"
-#include "flow/main_flow.h"
+#include "flow/run_program.h"
 #include "machine/journal.h"
-#include "machine/machine.h"
 #include "web/browser.h"
 #include "web/web_frontend.h"
 #include "web/web_journal.h"
@@ -38,33 +35,23 @@ std::unique_ptr<Journal> lostRun(const std::string& key) {
 int main() {
   WebFrontend frontend;
   for (;;) {
-    int outcome = 0;
-    std::string message;
-    bool givenWay = false;
-    {
-      std::unique_ptr<Journal> journal;
-      if (const std::string key = browser::takeResumeChoice(); !key.empty()) journal = lostRun(key);
-      if (!journal) {
-        if (auto store = web_journal::fresh(journal::header(web_journal::kDirectory)))
-          journal = std::make_unique<Journal>(std::move(store), web_journal::kDirectory);
-      }
-      Machine machine(frontend);
-      machine.setJournal(journal.get());
-      Console console(machine);
-      frontend.startAgain();
-      try {
-        const RunOutcome end = runMainFlow(console);
-        outcome = end == RunOutcome::Broken ? 1 : 0;
-        // The run gave way to a lost one before its first key.
-        givenWay = end == RunOutcome::EndRequested;
-      } catch (const std::exception& e) {
-        // A log that cannot be written: the screen as it is, then the error.
-        outcome = 2;
-        message = e.what();
-      }
-      if (journal) journal->finish();
-      if (!givenWay) frontend.show(machine.screen(), machine.plane());
+    std::unique_ptr<Journal> journal;
+    if (const std::string key = browser::takeResumeChoice(); !key.empty()) journal = lostRun(key);
+    if (!journal) {
+      if (auto store = web_journal::fresh(journal::header(web_journal::kDirectory)))
+        journal = std::make_unique<Journal>(std::move(store), web_journal::kDirectory);
     }
-    if (!givenWay) browser::waitForRestart(outcome, message);
+    frontend.startAgain();
+    const RunEnd end = runProgram(frontend, journal.get());
+    if (journal) journal->finish();
+    journal.reset();
+    // A run that gave way to a lost one (before its first key) is followed
+    // by that one at once; any other end waits for a new start.
+    if (end.failed)
+      browser::waitForRestart(browser::RunEnded::Failed, end.error);
+    else if (end.outcome == RunOutcome::Broken)
+      browser::waitForRestart(browser::RunEnded::Broken, {});
+    else if (end.outcome != RunOutcome::EndRequested)
+      browser::waitForRestart(browser::RunEnded::Finished, {});
   }
 }

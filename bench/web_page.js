@@ -44,11 +44,11 @@ function median(values) {
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
 }
 
-// The wasm, then every other file of the site, and their sum.
+// The wasm, then every other file of the site, their sum, and the whole site's.
 function sizes() {
   const out = [];
   const others = fs.readdirSync(site).filter((n) => n !== 'triven-web.wasm').sort();
-  let raw = 0, gz = 0;
+  let raw = 0, gz = 0, wasmRaw = 0, wasmGz = 0;
   for (const name of ['triven-web.wasm', ...others]) {
     const bytes = fs.readFileSync(path.join(site, name));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
@@ -56,9 +56,14 @@ function sizes() {
     if (name !== 'triven-web.wasm') {
       raw += bytes.length;
       gz += packed;
+    } else {
+      wasmRaw = bytes.length;
+      wasmGz = packed;
     }
   }
   out.push(['the files but the wasm', raw, gz]);
+  // The aim: under 250 000 bytes gzipped in all.
+  out.push(['the whole site', raw + wasmRaw, gz + wasmGz]);
   return out;
 }
 

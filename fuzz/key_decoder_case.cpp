@@ -8,15 +8,21 @@
 
 namespace {
 
+// Stands for a key the front-end takes itself (F12, Ctrl+L).
+const Key kFrontendsOwn{"\0own", 4};
+
 bool isKnownKey(const Key& k) {
   return ::isKnownKey(k, {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
                           &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine,
-                          &keys::kEraseWord, &kScreenshotKey});
+                          &keys::kEraseWord, &kFrontendsOwn});
 }
 
-// Every key the decoder gives at `now`.
+// Every key the decoder gives at `now`, as the key table takes it.
 void drain(KeyDecoder& d, KeyDecoder::Millis now, std::vector<Key>& out) {
-  while (auto k = d.next(now)) out.push_back(std::move(*k));
+  while (auto k = d.next(now)) {
+    const KeyMeaning m = meaningOf(*k);
+    out.push_back(m.use == KeyUse::Program ? m.key : kFrontendsOwn);
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ bool isKnownKey(const Key& k) {
 }
 
 // The keys the decoder makes of the bytes at once and after the time-out,
-// without those the front-end takes (F12, counted).
+// without those the front-end takes (F12, counted, and Ctrl+L).
 std::vector<Key> decoded(const std::string& bytes, Charset charset, int& screenshots) {
   KeyDecoder d(charset);
   d.feed(bytes, 0);
@@ -31,10 +31,11 @@ std::vector<Key> decoded(const std::string& bytes, Charset charset, int& screens
   screenshots = 0;
   for (KeyDecoder::Millis at : {KeyDecoder::Millis{0}, 10 * KeyDecoder::kEscapeTimeout}) {
     while (auto k = d.next(at)) {
-      if (*k == kScreenshotKey)
+      const KeyMeaning m = meaningOf(*k);
+      if (m.use == KeyUse::Screenshot)
         ++screenshots;
-      else
-        out.push_back(*k);
+      else if (m.use == KeyUse::Program)
+        out.push_back(m.key);
     }
   }
   return out;

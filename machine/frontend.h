@@ -41,6 +41,13 @@
 // as an error: the caller shows the final frame, hands the display back and
 // names the error. The scripted front-end throws ScriptEnded when its keys
 // run out.
+//
+// Keys: a front-end turns its raw input into the kinds of key of
+// machine/key_table.h, hands the program the key the table gives, and acts
+// itself on the keys the table keeps for it (redraw, screenshot); what it
+// learns besides keys (a signal, a hang-up, a closed window) goes ahead of
+// them in the order of WaysOut. An entry point runs the program on a
+// front-end with runProgram (flow/run_program.h).
 #pragma once
 
 #include "machine/clock.h"

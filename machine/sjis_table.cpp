@@ -7,7 +7,7 @@
 namespace sjis {
 namespace {
 
-// Index of a two-byte code in table::kTwoByte, or -1 outside it.
+// Index of a two-byte code in the two-byte table, or -1 outside it.
 int twoByteIndex(unsigned code) {
   unsigned lead = code >> 8, trail = code & 0xFF;
   int l = lead >= 0x81 && lead <= 0x9F   ? static_cast<int>(lead - 0x81)
@@ -28,6 +28,10 @@ unsigned trailOf(int index) {
                     : 0x80u + static_cast<unsigned>(index - 63);
 }
 
+char32_t twoByteCharacter(int index) {
+  return static_cast<char32_t>(table::kTwoByteHigh[index] << 8 | table::kTwoByteLow[index]);
+}
+
 using Encoding = std::vector<std::pair<char32_t, unsigned>>;  // sorted by character
 
 // Every character's code: the lowest code that decodes to it, then the
@@ -39,7 +43,7 @@ Encoding makeEncoding() {
     if (char32_t c = table::kOneByte[b - 0x80]) e.emplace_back(c, b);
   for (int l = 0; l < table::kLeadCount; ++l)
     for (int t = 0; t < table::kTrailCount; ++t)
-      if (char32_t c = table::kTwoByte[l * table::kTrailCount + t])
+      if (char32_t c = twoByteCharacter(l * table::kTrailCount + t))
         e.emplace_back(c, leadOf(l) << 8 | trailOf(t));
   // Stable, so that the lowest code of a character comes first.
   std::stable_sort(e.begin(), e.end(),
@@ -65,7 +69,7 @@ Encoding makeEncoding() {
 char32_t decodeCode(unsigned code) {
   if (code >= 0x80 && code <= 0xFF) return table::kOneByte[code - 0x80];
   int i = twoByteIndex(code);
-  return i < 0 ? 0 : table::kTwoByte[i];
+  return i < 0 ? 0 : twoByteCharacter(i);
 }
 
 unsigned encodeCharacter(char32_t c) {

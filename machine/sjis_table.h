@@ -24,8 +24,11 @@ inline constexpr int kLeadCount = 60;    // 0x81-0x9F, then 0xE0-0xFC
 inline constexpr int kTrailCount = 188;  // 0x40-0x7E, then 0x80-0xFC
 // The characters of the codes 0x80-0xFF.
 extern const std::uint16_t kOneByte[128];
-// The characters of the two-byte codes, lead by lead, in trail order.
-extern const std::uint16_t kTwoByte[kLeadCount * kTrailCount];
+// The characters of the two-byte codes, lead by lead, in trail order: their
+// high bytes, then their low bytes, kept apart because the page's program
+// is sent compressed, and the two halves compress far better apart.
+extern const std::uint8_t kTwoByteHigh[kLeadCount * kTrailCount];
+extern const std::uint8_t kTwoByteLow[kLeadCount * kTrailCount];
 // Character, code pairs (ascending by character) where the encoding differs
 // from the lowest code that decodes to the character: one of several codes,
 // a character that only encodes (¥ as 0x5C), or none (code 0).

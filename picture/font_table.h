@@ -11,10 +11,14 @@ namespace font_table {
 extern const std::uint8_t kHalfWidth[256 * 16];
 extern const std::uint8_t kHalfWidthPresent[256];
 
-// For each JIS X 0208 place (row * 94 + cell - 95): 0 when the font has no
-// glyph, else 1 + the glyph's number in kFullWidth (32 bytes each).
-extern const std::uint16_t kFullWidthIndex[94 * 94];
-extern const std::uint8_t kFullWidth[];
+// The JIS X 0208 places (row * 94 + cell - 95) the font has a glyph for, a
+// bit each (place % 8 the bit's number in byte place / 8).
+extern const std::uint8_t kFullWidthPresent[(94 * 94 + 7) / 8];
 extern const int kFullWidthCount;
+// The glyphs in place order, in two halves: the left half of every glyph
+// (16 bytes, its rows from the top), then the right half of every glyph.
+// Apart, the halves compress a sixth smaller, for the page's program, which
+// is sent compressed.
+extern const std::uint8_t kFullWidthHalves[];
 
 }  // namespace font_table

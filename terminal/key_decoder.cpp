@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr unsigned char kCtrlL = 0x0C;
-constexpr unsigned char kCtrlU = 0x15;
-constexpr unsigned char kCtrlW = 0x17;
-
 constexpr char kEsc = '\x1b';
 
 bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
@@ -55,14 +51,14 @@ bool KeyDecoder::ready(Millis now) {
   return !keys_.empty();
 }
 
-std::optional<Key> KeyDecoder::next(Millis now) {
+std::optional<ReadKey> KeyDecoder::next(Millis now) {
   if (!ready(now)) return std::nullopt;
-  Key k = std::move(keys_.front());
+  ReadKey k = std::move(keys_.front());
   keys_.pop_front();
   return k;
 }
 
-const Key* KeyDecoder::peek(Millis now) { return ready(now) ? &keys_.front() : nullptr; }
+const ReadKey* KeyDecoder::peek(Millis now) { return ready(now) ? &keys_.front() : nullptr; }
 
 std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
@@ -72,12 +68,6 @@ std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
 void KeyDecoder::clear() {
   pending_.clear();
   keys_.clear();
-}
-
-bool KeyDecoder::takeRepaint() {
-  const bool wanted = repaint_;
-  repaint_ = false;
-  return wanted;
 }
 
 void KeyDecoder::decode(bool timedOut, Millis now) {
@@ -91,40 +81,40 @@ void KeyDecoder::decode(bool timedOut, Millis now) {
 bool KeyDecoder::decodeOne(bool timedOut) {
   const auto b = static_cast<unsigned char>(pending_[0]);
   std::size_t used = 1;
+  auto kind = [this](KeyKind k) { keys_.push_back({k, {}}); };
+  auto character = [this](std::string utf8) {
+    keys_.push_back({KeyKind::Character, std::move(utf8)});
+  };
   if (b == kEsc) {
     if (pending_.size() >= 2 && !startsSequence(pending_)) {
-      keys_.push_back(keys::kEscape);
+      kind(KeyKind::Escape);
     } else if (std::size_t n = sequenceLength(pending_); n > 0) {
       const bool f12 = std::string_view(pending_).substr(0, n) == "\x1b[24~";
-      keys_.push_back(f12 ? kScreenshotKey : keys::kOther);
+      kind(f12 ? KeyKind::F12 : KeyKind::Other);
       used = n;
     } else if (!timedOut) {
       return false;
     } else {
       // Timed out: a lone ESC is the key, a cut-off sequence is some key.
-      keys_.push_back(pending_.size() == 1 ? keys::kEscape : keys::kOther);
+      kind(pending_.size() == 1 ? KeyKind::Escape : KeyKind::Other);
       used = pending_.size();
     }
-  } else if (b == 3) {
-    keys_.push_back(keys::kBreak);
   } else if (b == '\r' || b == '\n') {
-    keys_.push_back(keys::kReturn);
+    kind(KeyKind::Return);
   } else if (b == '\b') {
-    keys_.push_back(keys::kBackspace);
+    kind(KeyKind::Backspace);
   } else if (b == 0x7F) {
-    keys_.push_back(keys::kDelete);
-  } else if (b == kCtrlL) {
-    repaint_ = true;
-  } else if (b == kCtrlU) {
-    keys_.push_back(keys::kEraseLine);
-  } else if (b == kCtrlW) {
-    keys_.push_back(keys::kEraseWord);
+    kind(KeyKind::Delete);
+  } else if (b >= 0x01 && b <= 0x1A) {
+    // Ctrl and a letter.
+    kind(controlKind(static_cast<char>('a' + b - 1)));
   } else if (b < 0x20) {
-    keys_.push_back(keys::kOther);
+    kind(KeyKind::Other);
   } else if (b < 0x80) {
-    keys_.push_back(Key(1, static_cast<char>(b)));
+    character(std::string(1, static_cast<char>(b)));
   } else if (std::size_t len = typedLength(b, charset_); len == 0) {
-    keys_.push_back(keys::kUnconvertible);
+    // No character starts with this byte: one without a form.
+    character(std::string(1, static_cast<char>(b)));
   } else {
     // A cut-off character waits for its remaining bytes, like an ESC.
     std::size_t have = 1;
@@ -133,11 +123,12 @@ bool KeyDecoder::decodeOne(bool timedOut) {
       ++have;
     if (have < len && have == pending_.size() && !timedOut) return false;
     if (have < len) {
-      keys_.push_back(keys::kUnconvertible);
+      // Cut off: no whole character, so none with a form.
+      character({});
       used = have;
     } else {
-      const std::string utf8 = typedAsUtf8(std::string_view(pending_).substr(0, len), charset_);
-      keys_.push_back(utf8.empty() ? keys::kUnconvertible : keys::fromTypedCharacter(utf8));
+      // Empty when the terminal's bytes are no character: none with a form.
+      character(typedAsUtf8(std::string_view(pending_).substr(0, len), charset_));
       used = len;
     }
   }

@@ -1,6 +1,7 @@
-// Turns the bytes a terminal sends into the program's keys. Pure: the caller
-// says when the bytes arrived, so a lone ESC is told apart from the start of
-// an escape sequence by time alone.
+// Turns the bytes a terminal sends into the kinds of key of
+// machine/key_table.h, which says what each does. Pure: the caller says when
+// the bytes arrived, so a lone ESC is told apart from the start of an escape
+// sequence by time alone.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/key.h"
+#include "machine/key_table.h"
 #include "terminal/charset.h"
-
-// F12 (ESC [ 2 4 ~): a key the terminal front-end takes itself, for a
-// screenshot; the program never sees it.
-inline const Key kScreenshotKey{"\0screenshot", 11};
 
 class KeyDecoder {
  public:
@@ -30,11 +27,11 @@ class KeyDecoder {
   void feed(std::string_view bytes, Millis now);
 
   // The next whole key at time `now`, if there is one.
-  std::optional<Key> next(Millis now);
+  std::optional<ReadKey> next(Millis now);
   // True when next(now) would give a key.
   bool ready(Millis now);
   // The key next(now) would give, left in place; null when none.
-  const Key* peek(Millis now);
+  const ReadKey* peek(Millis now);
 
   // When the bytes held back (an ESC, a cut-off sequence or character) turn
   // into a key if nothing follows; nothing when none are held back.
@@ -43,10 +40,6 @@ class KeyDecoder {
   // Forgets every key and byte not yet taken.
   void clear();
 
-  // True once after Ctrl+L arrived: the display is to be drawn again. The
-  // key itself never reaches the program.
-  bool takeRepaint();
-
  private:
   void decode(bool timedOut, Millis now);
   // Decodes one key from the front of pending_; false when more bytes are
@@ -54,8 +47,7 @@ class KeyDecoder {
   bool decodeOne(bool timedOut);
 
   Charset charset_;
-  bool repaint_ = false;
   std::string pending_;
   Millis pendingSince_ = 0;
-  std::deque<Key> keys_;
+  std::deque<ReadKey> keys_;
 };

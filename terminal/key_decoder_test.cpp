@@ -21,11 +21,21 @@ struct DecoderCase {
   std::vector<Key> expected;
 };
 
+// The keys the front-end's own keys stand for in the cases.
+const Key kScreenshot{"\0screenshot", 11};
+const Key kRedraw{"\0redraw", 7};
+
+// The decoder's keys as the key table takes them.
 std::vector<Key> decodeAll(const DecoderCase& c, Charset charset = Charset::Utf8) {
   KeyDecoder d(charset);
   std::vector<Key> got;
   for (const Chunk& chunk : c.chunks) d.feed(chunk.bytes, chunk.at);
-  while (auto k = d.next(c.readAt)) got.push_back(*k);
+  while (auto k = d.next(c.readAt)) {
+    const KeyMeaning m = meaningOf(*k);
+    got.push_back(m.use == KeyUse::Screenshot ? kScreenshot
+                  : m.use == KeyUse::Redraw   ? kRedraw
+                                              : m.key);
+  }
   return got;
 }
 
@@ -52,8 +62,8 @@ TEST(KeyDecoder, TurnsBytesIntoKeys) {
       {"F12 is the screenshot key, other keys like it are not",
        {{"\x1b[24~\x1b[24;2~\x1b[23~\x1b[[L", 0}},
        0,
-       {kScreenshotKey, keys::kOther, keys::kOther, keys::kOther}},
-      {"F12 split over reads", {{"\x1b[2", 0}, {"4~", 5}}, 5, {kScreenshotKey}},
+       {kScreenshot, keys::kOther, keys::kOther, keys::kOther}},
+      {"F12 split over reads", {{"\x1b[2", 0}, {"4~", 5}}, 5, {kScreenshot}},
       {"SS3 keys", {{"\x1bOP\x1bOH", 0}}, 0, {keys::kOther, keys::kOther}},
       {"Linux console function key", {{"\x1b[[A", 0}}, 0, {keys::kOther}},
       {"ESC and a letter in one read (tmux, screen) are ESC, then the letter",
@@ -82,7 +92,7 @@ TEST(KeyDecoder, TurnsBytesIntoKeys) {
        {{"\x15\x17", 0}},
        0,
        {keys::kEraseLine, keys::kEraseWord}},
-      {"Ctrl+L is no key", {{"a\x0c", 0}}, 0, {"a"}},
+      {"Ctrl+L redraws, in order with the keys", {{"a\x0c\x0c", 0}}, 0, {"a", kRedraw, kRedraw}},
       {"full-width digits and letters are ASCII",
        {{"５ａＹ！～", 0}},
        0,
@@ -126,15 +136,6 @@ TEST(KeyDecoder, TakesTheTerminalsCharacterSet) {
         << static_cast<int>(c.charset) << ": " << c.keys.name;
 }
 
-TEST(KeyDecoder, CtrlLAsksForARepaintOnce) {
-  KeyDecoder d;
-  EXPECT_FALSE(d.takeRepaint());
-  d.feed("\x0c\x0c", 0);
-  EXPECT_TRUE(d.takeRepaint());
-  EXPECT_FALSE(d.takeRepaint());
-  EXPECT_FALSE(d.next(0));
-}
-
 TEST(KeyDecoder, DeadlineFollowsHeldBytes) {
   KeyDecoder d;
   EXPECT_FALSE(d.deadline());
@@ -143,9 +144,9 @@ TEST(KeyDecoder, DeadlineFollowsHeldBytes) {
   // A new ESC behind a finished sequence starts its own time-out.
   d.feed("[A\x1b", 120);
   EXPECT_EQ(d.deadline(), 120 + KeyDecoder::kEscapeTimeout);
-  EXPECT_EQ(d.next(121), keys::kOther);
+  EXPECT_EQ(d.next(121), (ReadKey{KeyKind::Other, {}}));
   EXPECT_FALSE(d.next(121));
-  EXPECT_EQ(d.next(120 + KeyDecoder::kEscapeTimeout), keys::kEscape);
+  EXPECT_EQ(d.next(120 + KeyDecoder::kEscapeTimeout), (ReadKey{KeyKind::Escape, {}}));
   EXPECT_FALSE(d.deadline());
 }
 

@@ -172,8 +172,8 @@ void TerminalFrontend::handleSignals() {
   terminal_signals::Pending p = terminal_signals::take();
   if (!p.any()) return;
   if (p.hangUp) hangUpSignalled_ = true;
-  if (p.terminate) endPending_ = true;
-  if (p.interrupt) breakPending_ = true;
+  if (p.terminate) waysOut_.askEnd();
+  if (p.interrupt) waysOut_.breakOff();
   if (p.suspend && !hungUp_) suspend();
   if ((p.resumed || p.resized) && !hungUp_) {
     if (p.resumed) enterRawMode();
@@ -184,11 +184,6 @@ void TerminalFrontend::handleSignals() {
 void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane,
                               bool showCursor) {
   if (hungUp_ || hangUpSignalled_ || tooSmall_) return;
-  if (decoder_.takeRepaint()) {
-    // Ctrl+L: something else may have written over the screen.
-    renderer_.invalidate();
-    drawnStale_ = true;
-  }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
   if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
       plane.version() != planeVersion_) {
@@ -228,10 +223,17 @@ void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane)
 void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
   if (titleShown_ && nowMillis() >= titleUntil_) restoreTitle();
   if (hungUp_ || tooSmall_) return;
-  while (const Key* key = decoder_.peek(nowMillis())) {
-    if (*key != kScreenshotKey) return;
+  while (const ReadKey* key = decoder_.peek(nowMillis())) {
+    const KeyUse use = meaningOf(*key).use;
+    if (use == KeyUse::Program) return;
     decoder_.next(nowMillis());
-    if (options_.screenshot) showTitle(options_.screenshot(screen, plane));
+    if (use == KeyUse::Redraw) {
+      // Something else may have written over the screen.
+      renderer_.invalidate();
+      drawnStale_ = true;
+    } else if (options_.screenshot) {
+      showTitle(options_.screenshot(screen, plane));
+    }
   }
 }
 
@@ -245,7 +247,7 @@ void TerminalFrontend::showTitle(std::string_view text) {
   if (!titleShown_) write("\x1b[22;0t");
   write("\x1b]2;" + title + "\x1b\\");
   titleShown_ = true;
-  titleUntil_ = nowMillis() + kTitleTime;
+  titleUntil_ = nowMillis() + kTitleNoteMillis;
 }
 
 void TerminalFrontend::restoreTitle() {
@@ -255,21 +257,19 @@ void TerminalFrontend::restoreTitle() {
 }
 
 bool TerminalFrontend::keyReady() {
-  return hungUp_ || hangUpSignalled_ || endPending_ || breakPending_ ||
-         (!tooSmall_ && decoder_.ready(nowMillis()));
+  // The terminal gone (or SIGHUP): the hang-up goes ahead of every key.
+  if (hungUp_ || hangUpSignalled_) waysOut_.hangUp();
+  return waysOut_.pending() || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
 Key TerminalFrontend::takeKey() {
-  if (hungUp_ || hangUpSignalled_) return keys::kHangUp;
-  if (endPending_) return keys::kEndRequested;
-  if (breakPending_) {
-    breakPending_ = false;
-    decoder_.clear();
-    return keys::kBreak;
+  if (std::optional<Key> way = waysOut_.take()) {
+    if (*way == keys::kBreak) decoder_.clear();
+    return *way;
   }
-  std::optional<Key> key = decoder_.next(nowMillis());
+  const std::optional<ReadKey> key = decoder_.next(nowMillis());
   if (key) restoreTitle();
-  return key.value_or(Key{});
+  return key ? meaningOf(*key).key : Key{};
 }
 
 void TerminalFrontend::readInput() {
@@ -282,7 +282,7 @@ void TerminalFrontend::readInput() {
         decoder_.feed(bytes, nowMillis());
       } else if (bytes.find('\x03') != std::string_view::npos) {
         // Typed blind while the notice shows: only the break key counts.
-        breakPending_ = true;
+        waysOut_.breakOff();
       }
       return;
     }
@@ -321,8 +321,8 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
   }
   for (bool looked = false;; looked = true) {
     handleSignals();
-    render(screen, plane, wait == KeyWait::Block);
     takeOwnKeys(screen, plane);
+    render(screen, plane, wait == KeyWait::Block);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -332,8 +332,8 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
 void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
   for (;;) {
     handleSignals();
-    render(screen, plane, false);
     takeOwnKeys(screen, plane);
+    render(screen, plane, false);
     if (keyReady()) return;
     waitForInput(true);
   }

@@ -60,7 +60,7 @@ class TerminalFrontend : public Frontend {
   DateTime now() override { return localNow(); }
 
  private:
-  // Acts on the signals that came in; SIGTERM becomes keys::kEndRequested.
+  // Acts on the signals that came in: the ways out, a suspend, a resize.
   void handleSignals();
   // Brings the display up to date (nothing while the terminal is too small),
   // the cursor shown or hidden (while the correction editor polls, its dark
@@ -70,11 +70,11 @@ class TerminalFrontend : public Frontend {
   std::string handBackBytes() const;
   // The notice shown while the terminal is too small.
   std::string tooSmallNotice() const;
-  // Takes the keys that are the front-end's own (F12) from the front of
-  // the queue and acts on them.
+  // Takes the keys that are the front-end's own (F12, Ctrl+L) from the
+  // front of the queue and acts on them.
   void takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane);
   // A line in the terminal's title, the title before it kept by the
-  // terminal; put back at the next key or after kTitleTime.
+  // terminal; put back at the next key or after kTitleNoteMillis.
   void showTitle(std::string_view text);
   void restoreTitle();
   // A key (or the break or hang-up) ready to be handed over.
@@ -102,8 +102,8 @@ class TerminalFrontend : public Frontend {
   // SIGHUP came: the run ends as hung up, but the terminal may still be
   // there to be handed back, so writes go on, each given a short time.
   bool hangUpSignalled_ = false;
-  bool breakPending_ = false;
-  bool endPending_ = false;
+  // Signals, hang-ups: ahead of the keys (machine/key_table.h).
+  WaysOut waysOut_;
   bool beepPending_ = false;
   int wakeFd_ = -1;
 
@@ -125,7 +125,6 @@ class TerminalFrontend : public Frontend {
   // Every beep rings the bell; a flood merges (machine/bell_limiter.h).
   BellLimiter bells_;
 
-  static constexpr KeyDecoder::Millis kTitleTime = 4000;
   bool titleShown_ = false;
   KeyDecoder::Millis titleUntil_ = 0;
 };

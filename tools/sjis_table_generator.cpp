@@ -88,6 +88,13 @@ std::uint32_t encodeCharacter(Iconv& toSjis, char32_t c) {
                                     static_cast<unsigned char>((*s)[1]));
 }
 
+// The high or the low bytes of the values, as a list of numbers.
+void byteList(std::ostringstream& out, const std::vector<std::uint16_t>& values, int shift) {
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out << (i % 20 == 0 ? "\n    " : " ") << ((values[i] >> shift) & 0xFF) << ',';
+  out << "\n";
+}
+
 void hexList(std::ostringstream& out, const std::vector<std::uint16_t>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     char buf[16];
@@ -170,8 +177,10 @@ int main(int argc, char** argv) {
          "namespace sjis::table {\n\n"
          "const std::uint16_t kOneByte[128] = {";
   hexList(out, single);
-  out << "};\n\nconst std::uint16_t kTwoByte[kLeadCount * kTrailCount] = {";
-  hexList(out, twoByte);
+  out << "};\n\nconst std::uint8_t kTwoByteHigh[kLeadCount * kTrailCount] = {";
+  byteList(out, twoByte, 8);
+  out << "};\n\nconst std::uint8_t kTwoByteLow[kLeadCount * kTrailCount] = {";
+  byteList(out, twoByte, 0);
   out << "};\n\nconst std::uint16_t kEncodingExceptions[] = {";
   hexList(out, exceptions);
   out << "};\nconst std::size_t kEncodingExceptionCount = " << exceptionCount << ";\n\n";

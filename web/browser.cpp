@@ -47,12 +47,12 @@ EM_ASYNC_JS(void, triven_wait_for_restart, (int outcome, const char* message),
 
 namespace browser {
 
-PageKey takeKey() {
+std::optional<ReadKey> takeKey() {
   // A character of at most 4 UTF-8 bytes; the page sends one at a time.
   char buffer[8] = {};
-  int kind = triven_take_key(buffer, sizeof buffer);
-  PageKey key;
-  key.kind = static_cast<KeyKind>(kind);
+  const int kind = triven_take_key(buffer, sizeof buffer);
+  if (kind < 0) return std::nullopt;
+  ReadKey key{static_cast<KeyKind>(kind), {}};
   if (key.kind == KeyKind::Character) key.utf8 = buffer;
   return key;
 }
@@ -83,8 +83,8 @@ void download(const char* bytes, std::size_t size, const std::string& name) {
   triven_download(bytes, static_cast<int>(size), name.c_str());
 }
 
-void waitForRestart(int outcome, const std::string& message) {
-  triven_wait_for_restart(outcome, message.c_str());
+void waitForRestart(RunEnded outcome, const std::string& message) {
+  triven_wait_for_restart(static_cast<int>(outcome), message.c_str());
 }
 
 }  // namespace browser

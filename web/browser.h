@@ -5,30 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "machine/key_table.h"
 
 namespace browser {
 
-// What the page has queued for the program.
-enum class KeyKind : int {
-  None = -1,      // nothing pending
-  Character = 0,  // a typed character, as UTF-8
-  Return = 1,
-  Escape = 2,
-  Backspace = 3,
-  Break = 4,      // Ctrl+C
-  Other = 5,      // a key without a character (arrows, Tab, ...)
-  EraseLine = 6,  // Ctrl+U
-  Resume = 7,     // 「続きから / Resume」: the run under way gives way to a lost one
-};
-
-struct PageKey {
-  KeyKind kind = KeyKind::None;
-  std::string utf8;  // the character, for KeyKind::Character
-};
-
-// The next key the page has queued, taken off the queue.
-PageKey takeKey();
+// The next key the page has queued (a kind of machine/key_table.h, and a
+// character's UTF-8), taken off the queue; nothing when none is queued.
+std::optional<ReadKey> takeKey();
 // True when a key is queued.
 bool keyPending();
 // Returns once a key is queued (at once if one is); the page goes on
@@ -51,8 +37,10 @@ std::string takeResumeChoice();
 void notice(const std::string& line);
 // Hands the page a file to download: `size` bytes at `bytes`, named `name`.
 void download(const char* bytes, std::size_t size, const std::string& name);
-// Tells the page the run has ended (0 finished, 1 broken, 2 an error with
-// `message`), and returns when the user asks for a new start.
-void waitForRestart(int outcome, const std::string& message);
+// How a run ended, as the page tells it.
+enum class RunEnded : int { Finished = 0, Broken = 1, Failed = 2 };
+// Tells the page the run has ended (an error naming `message`), and returns
+// when the user asks for a new start.
+void waitForRestart(RunEnded outcome, const std::string& message);
 
 }  // namespace browser

@@ -11,6 +11,8 @@ target_link_options(triven_web_page PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
+  # The smaller allocator: the program allocates little and seldom.
+  -sMALLOC=emmalloc
   -sINITIAL_MEMORY=16MB
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/log_store.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/journal_store.js")

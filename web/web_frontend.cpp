@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "machine/typed_key.h"
+#include "machine/key_table.h"
 #include "picture/png.h"
 #include "picture/screenshot.h"
 #include "web/browser.h"
@@ -59,36 +59,23 @@ void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane, b
 }
 
 bool WebFrontend::takeKey(Key& key) {
-  browser::PageKey k = browser::takeKey();
-  switch (k.kind) {
-    case browser::KeyKind::None:
-      return false;
-    case browser::KeyKind::Character:
-      key = keys::fromTypedCharacter(k.utf8);
-      return true;
-    case browser::KeyKind::Return:
-      key = keys::kReturn;
-      return true;
-    case browser::KeyKind::Escape:
-      key = keys::kEscape;
-      return true;
-    case browser::KeyKind::Backspace:
-      key = keys::kBackspace;
-      return true;
-    case browser::KeyKind::Break:
-      key = keys::kBreak;
-      return true;
-    case browser::KeyKind::Resume:
-      key = keys::kEndRequested;
-      return true;
-    case browser::KeyKind::EraseLine:
-      key = keys::kEraseLine;
-      return true;
-    case browser::KeyKind::Other:
-      break;
+  while (const std::optional<ReadKey> read = browser::takeKey()) {
+    const KeyMeaning meaning = meaningOf(*read);
+    switch (meaning.use) {
+      case KeyUse::Program:
+        key = meaning.key;
+        return true;
+      case KeyUse::Redraw:
+        // The next frame is drawn whole (the page leaves Ctrl+L to the
+        // browser: nothing writes over a canvas).
+        composer_.invalidate();
+        break;
+      case KeyUse::Screenshot:
+        saveScreen();
+        break;
+    }
   }
-  key = keys::kOther;
-  return true;
+  return false;
 }
 
 Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {

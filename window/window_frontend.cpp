@@ -228,9 +228,9 @@ void WindowFrontend::saveScreenshot() {
 void WindowFrontend::handle(const SDL_Event& event) {
   if (event.type != 0 && event.type == window_signals::eventType()) {
     if (event.user.code == SIGINT) {
-      breakPending_ = true;
+      waysOut_.breakOff();
     } else {
-      endPending_ = true;
+      waysOut_.askEnd();
       if (endSignal_ == 0) endSignal_ = event.user.code;
     }
     return;
@@ -241,7 +241,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
       saveScreenshot();
       return;
     case WindowAction::Close:
-      endPending_ = true;
+      waysOut_.askEnd();
       return;
     case WindowAction::Redraw:
       // A new size brings a new surface; an exposed window is sent again.
@@ -304,11 +304,9 @@ void WindowFrontend::pump(bool block) {
 }
 
 Key WindowFrontend::takeKey() {
-  if (endPending_) return keys::kEndRequested;
-  if (breakPending_) {
-    breakPending_ = false;
-    keys_.clear();
-    return keys::kBreak;
+  if (std::optional<Key> way = waysOut_.take()) {
+    if (*way == keys::kBreak) keys_.clear();
+    return *way;
   }
   Key k = std::move(keys_.front());
   keys_.pop_front();

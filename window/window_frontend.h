@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "machine/frontend.h"
+#include "machine/key_table.h"
 #include "picture/composer.h"
 #include "window/beeper.h"
 #include "window/cursor.h"
@@ -31,7 +32,7 @@ struct WindowOptions {
   // Where screenshots are saved.
   std::string screenshotDirectory = ".";
   // How long the title tells of a screenshot before it is put back.
-  std::uint64_t titleNoteMillis = 4000;
+  std::uint64_t titleNoteMillis = kTitleNoteMillis;
   // A note for the title when the window opens, as a screenshot's is shown
   // (an unfinished race waiting for --resume); none when empty.
   std::string startNote = "";
@@ -104,7 +105,7 @@ class WindowFrontend : public Frontend {
   void setTitle(const std::string& text);
   void tick();
   std::optional<Millis> nextDeadline() const;
-  bool keyReady() const { return endPending_ || breakPending_ || !keys_.empty(); }
+  bool keyReady() const { return waysOut_.pending() || !keys_.empty(); }
   Key takeKey();
   static Millis nowMillis();
 
@@ -130,9 +131,8 @@ class WindowFrontend : public Frontend {
   CursorBlink blink_;
 
   std::deque<Key> keys_;
-  // SIGINT: the break before any key typed ahead.
-  bool breakPending_ = false;
-  bool endPending_ = false;
+  // SIGINT, SIGTERM, a closed window: ahead of the keys (machine/key_table.h).
+  WaysOut waysOut_;
   int endSignal_ = 0;
   std::optional<Beeper> beeper_{std::in_place};
   std::optional<Millis> titleBackAt_;

@@ -1,8 +1,10 @@
 #include "window/window_keys.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
+#include "machine/key_table.h"
 #include "machine/typed_key.h"
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<Key> keysOfText(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_SIZE]) {
            (static_cast<unsigned char>(s[i + have]) & 0xC0) == 0x80)
       ++have;
     // A stray or cut-off byte sequence is one character without a form.
-    out.push_back(have == len ? keys::fromTypedCharacter(s.substr(i, len)) : keys::kUnconvertible);
+    out.push_back(meaningOf(KeyKind::Character, s.substr(i, have)).key);
     i += have;
   }
   return out;
@@ -47,28 +49,32 @@ bool isOtherKey(SDL_Keycode sym) {
   return (sym >= SDLK_F1 && sym <= SDLK_F11) || (sym >= SDLK_F13 && sym <= SDLK_F24);
 }
 
-WindowInput keyDown(const SDL_KeyboardEvent& key) {
-  const SDL_Keycode sym = key.keysym.sym;
-  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+// The kind of a key pressed; none for a key that types a character (its text
+// comes as an event of its own) or one that does nothing alone (Shift, ...).
+std::optional<KeyKind> kindOf(const SDL_Keysym& key) {
+  const SDL_Keycode sym = key.sym;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   // AltGr comes as Ctrl+Alt on some systems: its characters arrive as text.
-  const bool alt = (key.keysym.mod & (KMOD_ALT | KMOD_MODE)) != 0;
-  if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN)
+  const bool alt = (key.mod & (KMOD_ALT | KMOD_MODE)) != 0;
+  if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) return KeyKind::F12;
+  if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_RETURN2) return KeyKind::Return;
+  if (sym == SDLK_ESCAPE) return KeyKind::Escape;
+  if (sym == SDLK_BACKSPACE) return KeyKind::Backspace;
+  if (isOtherKey(sym)) return KeyKind::Other;
+  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z)
+    return controlKind(static_cast<char>('a' + (sym - SDLK_a)));
+  return std::nullopt;
+}
+
+WindowInput keyDown(const SDL_KeyboardEvent& key) {
+  const std::optional<KeyKind> kind = kindOf(key.keysym);
+  if (!kind) return {};
+  const KeyMeaning meaning = meaningOf(*kind);
+  // One screenshot for a key held down.
+  if (meaning.use == KeyUse::Screenshot)
     return {key.repeat ? WindowAction::None : WindowAction::Screenshot, {}};
-  if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_RETURN2)
-    return {WindowAction::None, {keys::kReturn}};
-  if (sym == SDLK_ESCAPE) return {WindowAction::None, {keys::kEscape}};
-  if (sym == SDLK_BACKSPACE) return {WindowAction::None, {keys::kBackspace}};
-  if (isOtherKey(sym)) return {WindowAction::None, {keys::kOther}};
-  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
-    // As in the terminal: Ctrl+U and Ctrl+W edit the line, Ctrl+L draws the
-    // screen again.
-    if (sym == SDLK_c) return {WindowAction::None, {keys::kBreak}};
-    if (sym == SDLK_u) return {WindowAction::None, {keys::kEraseLine}};
-    if (sym == SDLK_w) return {WindowAction::None, {keys::kEraseWord}};
-    if (sym == SDLK_l) return {WindowAction::Redraw, {}};
-    return {WindowAction::None, {keys::kOther}};
-  }
-  return {};
+  if (meaning.use == KeyUse::Redraw) return {WindowAction::Redraw, {}};
+  return {WindowAction::None, {meaning.key}};
 }
 
 WindowInput windowEvent(const SDL_WindowEvent& window) {

@@ -25,10 +25,9 @@ struct WindowInput {
   std::vector<Key> keys;
 };
 
-// Typed characters (SDL_TEXTINPUT) go through the terminal's path, one key
-// per character; Return (and the keypad's Enter), Escape and Backspace are
-// their keys; Ctrl+C is the break key; Ctrl+U and Ctrl+W erase the line and
-// its last word; Ctrl+L draws the window again; cursor, editing and function
-// keys, Tab and other Ctrl combinations are keys::kOther. A key that types a
-// character gives nothing on its own: its character comes as text.
+// Typed characters (SDL_TEXTINPUT) are one key each; Return (and the
+// keypad's Enter), Escape, Backspace, F12 (and Print Screen) and the Ctrl
+// keys are their kinds of machine/key_table.h, which says what they do;
+// cursor, editing and function keys and Tab are KeyKind::Other. A key that
+// types a character gives nothing on its own: its character comes as text.
 WindowInput inputOf(const SDL_Event& event);

@@ -113,20 +113,32 @@ int main(int argc, char** argv) {
     halfPresent[static_cast<std::size_t>(g.encoding)] = 1;
   }
 
-  // The 16-dot font is indexed by JIS code: 0x2121 to 0x7E7E.
-  std::vector<int> index(94 * 94, 0);
-  std::vector<std::uint8_t> fullBytes;
-  int count = 0;
+  // The 16-dot font is indexed by JIS code: 0x2121 to 0x7E7E. Its glyphs
+  // are kept in place order, the left halves of all of them, then the right
+  // halves (see picture/font_table.h).
+  std::vector<const Glyph*> places(94 * 94, nullptr);
   for (const Glyph& g : full.glyphs) {
     const int row = (g.encoding >> 8) - 0x20;
     const int cell = (g.encoding & 0xFF) - 0x20;
     if (row < 1 || row > 94 || cell < 1 || cell > 94) continue;
-    int& slot = index[static_cast<std::size_t>(row * 94 + cell - 95)];
-    if (slot != 0) continue;
-    slot = ++count;
-    fullBytes.insert(fullBytes.end(), g.rows.begin(), g.rows.end());
+    const Glyph*& slot = places[static_cast<std::size_t>(row * 94 + cell - 95)];
+    if (slot == nullptr) slot = &g;
+  }
+  std::vector<std::uint8_t> present((94 * 94 + 7) / 8, 0);
+  std::vector<std::uint8_t> left, right;
+  int count = 0;
+  for (std::size_t place = 0; place < places.size(); ++place) {
+    const Glyph* g = places[place];
+    if (g == nullptr) continue;
+    present[place / 8] |= static_cast<std::uint8_t>(1 << (place % 8));
+    ++count;
+    for (int row = 0; row < kHeight; ++row) {
+      left.push_back(g->rows[static_cast<std::size_t>(2 * row)]);
+      right.push_back(g->rows[static_cast<std::size_t>(2 * row + 1)]);
+    }
   }
   if (count == 0) fail(std::string(argv[2]) + " holds no JIS X 0208 glyphs");
+  left.insert(left.end(), right.begin(), right.end());
 
   std::ostringstream out;
   out << "// Written by triven_fontgen from the Shinonome fonts (public domain).\n"
@@ -136,14 +148,11 @@ int main(int argc, char** argv) {
   writeBytes(out, halfBytes);
   out << "};\n\nconst std::uint8_t kHalfWidthPresent[256] = {\n";
   writeBytes(out, halfPresent);
-  out << "};\n\nconst std::uint16_t kFullWidthIndex[94 * 94] = {\n";
-  for (std::size_t i = 0; i < index.size(); ++i) {
-    out << index[i] << ',';
-    if (i % 32 == 31) out << '\n';
-  }
-  out << "\n};\n\nconst int kFullWidthCount = " << count << ";\n\n"
-      << "const std::uint8_t kFullWidth[] = {\n";
-  writeBytes(out, fullBytes);
+  out << "};\n\nconst std::uint8_t kFullWidthPresent[(94 * 94 + 7) / 8] = {\n";
+  writeBytes(out, present);
+  out << "};\n\nconst int kFullWidthCount = " << count << ";\n\n"
+      << "const std::uint8_t kFullWidthHalves[] = {\n";
+  writeBytes(out, left);
   out << "};\n\n}  // namespace font_table\n";
 
   // Written whole or not at all, so a failed run leaves no half table.

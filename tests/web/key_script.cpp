@@ -39,8 +39,9 @@ std::string unescape(std::string_view text) {
 
 std::vector<ScriptStep> parseKeyScript(std::istream& in) {
   static const std::map<std::string, Key> named = {
-      {"RETURN", keys::kReturn}, {"ESC", keys::kEscape},  {"BS", keys::kBackspace},
-      {"BREAK", keys::kBreak},   {"OTHER", keys::kOther}, {"ERASELINE", keys::kEraseLine},
+      {"RETURN", keys::kReturn},       {"ESC", keys::kEscape},  {"BS", keys::kBackspace},
+      {"BREAK", keys::kBreak},         {"OTHER", keys::kOther}, {"ERASELINE", keys::kEraseLine},
+      {"ERASEWORD", keys::kEraseWord},
   };
   std::vector<ScriptStep> steps;
   std::string line;

@@ -5,8 +5,8 @@
 //   type TEXT       each character of TEXT a key (everything after "type ")
 //   line TEXT       the characters, then RETURN
 //   ime TEXT        TEXT committed by an input method at once
-//   key NAME        RETURN, ESC, BS, BREAK (Ctrl+C), ERASELINE (Ctrl+U) or
-//                   OTHER (a cursor key)
+//   key NAME        RETURN, ESC, BS, BREAK (Ctrl+C), ERASELINE (Ctrl+U),
+//                   ERASEWORD (Ctrl+W) or OTHER (a cursor key)
 //   restart         the button that starts again after an end or a break
 //   reload          the page loaded again (natively: a new start)
 //   reopen          the tab closed and the page opened in a new one

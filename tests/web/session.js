@@ -26,6 +26,7 @@ const kKeys = {
   BREAK: { type: 'rawKeyDown', key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
   OTHER: { type: 'rawKeyDown', key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
   ERASELINE: { type: 'rawKeyDown', key: 'u', code: 'KeyU', windowsVirtualKeyCode: 85, modifiers: 2 },
+  ERASEWORD: { type: 'rawKeyDown', key: 'w', code: 'KeyW', windowsVirtualKeyCode: 87, modifiers: 2 },
 };
 
 // The screens the page is seen on: `touch` a phone's, whose characters come

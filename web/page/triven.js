@@ -9,9 +9,9 @@
 
 var trivenPage = (function () {
   var kWidth = 640, kHeight = 400, kCellWidth = 8, kCellHeight = 16;
-  // The kinds of web/browser.h.
-  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, Break: 4, Other: 5, EraseLine: 6,
-               Resume: 7 };
+  // The kinds of key of machine/key_table.h, which says what each does.
+  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, CtrlC: 4, Other: 5, CtrlU: 6,
+               Resume: 7, CtrlW: 8 };
   var words = trivenWords.words;
   trivenWords.apply();
 
@@ -79,10 +79,9 @@ var trivenPage = (function () {
   // Keys the browser keeps: its own shortcuts and the function keys.
   var kIgnored = /^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
 
-  // Ctrl and a letter that the page takes as the terminal does: Ctrl+C
-  // breaks off, Ctrl+U erases the line. Every other one is the browser's
-  // (Ctrl+W closes the tab and cannot be taken from it).
-  var kControlKeys = { c: Kind.Break, u: Kind.EraseLine };
+  // Ctrl and a letter the page takes from the browser; the others are its
+  // own. A browser may keep Ctrl+W (it closes the tab) but for an installed page.
+  var kControlKeys = { c: Kind.CtrlC, u: Kind.CtrlU, w: Kind.CtrlW };
 
   input.addEventListener('keydown', function (e) {
     // After the key's own frame: making the audio takes some tens of ms.

@@ -1,0 +1,38 @@
+#include "flow/run_program.h"
+
+#include <exception>
+
+#include "console/console.h"
+#include "machine/machine.h"
+
+int RunEnd::status(int endSignal) const {
+  if (failed) return kExitError;
+  switch (outcome) {
+    case RunOutcome::Finished:
+      return 0;
+    case RunOutcome::Broken:
+      return kExitBroken;
+    case RunOutcome::HungUp:
+      return kExitHungUp;
+    case RunOutcome::EndRequested:
+      return endSignal != 0 ? 128 + endSignal : 0;
+  }
+  return 0;
+}
+
+RunEnd runProgram(Frontend& frontend, Journal* journal, const std::function<void()>& handBack) {
+  Machine machine(frontend);
+  machine.setJournal(journal);
+  Console console(machine);
+  RunEnd end;
+  try {
+    end.outcome = runMainFlow(console);
+  } catch (const std::exception& e) {
+    // The screen as it is stays shown, then the error is named.
+    end.failed = true;
+    end.error = e.what();
+  }
+  frontend.show(machine.screen(), machine.plane());
+  if (handBack) handBack();
+  return end;
+}
