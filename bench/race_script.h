@@ -1,7 +1,8 @@
-// The keys of a whole race from the title to the end: 18 runners, a regular
-// race with both kinds of marks, heavy going, one correction, log on. The
-// keys go to any sink with type(text), line(text) and key(Key), so that the
-// scripted front-end and a pseudo-terminal play the same race.
+// The keys of a whole race from the title to the end: 18 runners (or fewer),
+// a regular race with both kinds of marks, heavy going, one correction, log
+// on. The keys go to any sink with type(text), line(text) and key(Key), so
+// that the scripted front-end, a pseudo-terminal and xdotool play the same
+// race.
 #pragma once
 
 #include <string>
@@ -10,10 +11,10 @@
 #include "machine/key.h"
 #include "scripted/scripted_frontend.h"
 
-// Up to the correction question answered yes: the editor is then waiting.
+// Up to the correction question, which then waits: the table is filled in.
 // With fewer runners (5 to 18) the same race has the first of each column.
 template <class Keys>
-void scriptRaceUpToEditor(Keys& f, int runners = 18) {
+void scriptRaceEntry(Keys& f, int runners = 18) {
   f.type("n").type("y").type(" ");  // normal display, log on, any key
   f.type("y").type("y").line(std::to_string(runners)).line("1").line("11").line("3").line("3");
   f.line("1").line("3");
@@ -24,6 +25,12 @@ void scriptRaceUpToEditor(Keys& f, int runners = 18) {
                            "abcabcabcabcabcabc", "eeeeeaaaaabbbbbccc", "abcdeabcdeabcdeabc",
                            "aaaaabbbbbcccccddd", "edcbaedcbaedcbaedc", "abcabcabcabcabcabc"};
   for (const char* c : columns) f.type(std::string_view(c, static_cast<std::size_t>(runners)));
+}
+
+// Up to the correction question answered yes: the editor is then waiting.
+template <class Keys>
+void scriptRaceUpToEditor(Keys& f, int runners = 18) {
+  scriptRaceEntry(f, runners);
   f.type("y");
 }
 
