@@ -189,17 +189,17 @@ void Renderer::put(const TermCell& cell, int column, int cells, std::string& out
   bool continues = stretch_.first != 0 && !stretch_.wide && cells == 1 &&
                    out.size() == stretch_.end && column == stretch_.first + stretch_.cells;
   if (continues && underline && stretch_.first + 2 * (stretch_.cells + 1) - 1 > kScreenColumns) {
-    const TermCell* before = stretch_.last;
+    const TermCell before = stretch_.last;
     closeStretch();
     continues = false;
-    if (before != nullptr && before->length == 1 && column + 2 <= kScreenColumns) {
+    if (before.length == 1 && column + 2 <= kScreenColumns) {
       out += '\b';
       stretch_.first = column - 1;
       stretch_.cells = 1;
       stretch_.underline = true;
       stretch_.reverse = pen_.reverse == 1;
       stretch_.colour = pen_.foreground;
-      putCharacter(*before, out);
+      putCharacter(before, out);
       continues = true;
     } else {
       out += "\x1b[4m";
@@ -216,7 +216,7 @@ void Renderer::put(const TermCell& cell, int column, int cells, std::string& out
   putCharacter(cell, out);
   stretch_.cells += cells;
   stretch_.end = out.size();
-  stretch_.last = &cell;
+  stretch_.last = cell;
 }
 
 Renderer::Overrun Renderer::overrunOf(const Stretch& s) const {

@@ -66,7 +66,7 @@ class Renderer {
     bool reverse = false;
     std::int8_t colour = kUnknown;  // the text colour, which the line takes
     std::size_t end = 0;            // the output's size after its last character
-    const TermCell* last = nullptr;
+    TermCell last;
   };
   // Cells a stretch's underline ran over, which must be drawn again unless
   // they show the same line.
