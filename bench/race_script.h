@@ -1,24 +1,36 @@
-// The keys of a whole race from the title to the end: 18 runners, a regular
-// race with both kinds of marks, heavy going, one correction, log on. The
-// keys go to any sink with type(text), line(text) and key(Key), so that the
-// scripted front-end and a pseudo-terminal play the same race.
+// The keys of a whole race from the title to the end: 18 runners (or fewer),
+// a regular race with both kinds of marks, heavy going, one correction, log
+// on. The keys go to any sink with type(text), line(text) and key(Key), so
+// that the scripted front-end, a pseudo-terminal and xdotool play the same
+// race.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "machine/key.h"
 #include "scripted/scripted_frontend.h"
 
-// Up to the correction question answered yes: the editor is then waiting.
+// Up to the correction question, which then waits: the table is filled in.
+// With fewer runners (5 to 18) the same race has the first of each column.
 template <class Keys>
-void scriptRaceUpToEditor(Keys& f) {
+void scriptRaceEntry(Keys& f, int runners = 18) {
   f.type("n").type("y").type(" ");  // normal display, log on, any key
-  f.type("y").type("y").line("18").line("1").line("11").line("3").line("3").line("1").line("3");
+  f.type("y").type("y").line(std::to_string(runners)).line("1").line("11").line("3").line("3");
+  f.line("1").line("3");
   const char* weights[] = {"48", "50", "52", "54", "56", "58", "60", "62", "64",
                            "49", "51", "53", "55", "57", "59", "61", "63", "65"};
-  for (const char* w : weights) f.type(w);
+  for (int i = 0; i < runners; ++i) f.type(weights[i]);
   const char* columns[] = {"abcdeabcdeabcdeabc", "edcbaedcbaedcbaedc", "abcdeeeeeeccccdddd",
                            "abcabcabcabcabcabc", "eeeeeaaaaabbbbbccc", "abcdeabcdeabcdeabc",
                            "aaaaabbbbbcccccddd", "edcbaedcbaedcbaedc", "abcabcabcabcabcabc"};
-  for (const char* c : columns) f.type(c);
+  for (const char* c : columns) f.type(std::string_view(c, static_cast<std::size_t>(runners)));
+}
+
+// Up to the correction question answered yes: the editor is then waiting.
+template <class Keys>
+void scriptRaceUpToEditor(Keys& f, int runners = 18) {
+  scriptRaceEntry(f, runners);
   f.type("y");
 }
 

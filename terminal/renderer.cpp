@@ -1,8 +1,10 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "terminal/colour_map.h"
 
@@ -177,34 +179,130 @@ void Renderer::putCharacter(const TermCell& cell, std::string& out) const {
   }
 }
 
-void Renderer::drawRun(const TermImage& wanted, int row, int first, int last, std::string& out) {
+// Sends a character at `column`, drawn `cells` wide, keeping count of the
+// stretch it belongs to. An underlined stretch whose line would run past the
+// last column is cut first: after a backspace the character before is sent
+// again and starts the next one, or (where that costs more) a repeated SGR 4
+// ends the stretch.
+void Renderer::put(const TermCell& cell, int column, int cells, std::string& out) {
+  const bool underline = pen_.underline == 1;
+  bool continues = stretch_.first != 0 && !stretch_.wide && cells == 1 &&
+                   out.size() == stretch_.end && column == stretch_.first + stretch_.cells;
+  if (continues && underline && stretch_.first + 2 * (stretch_.cells + 1) - 1 > kScreenColumns) {
+    const TermCell before = stretch_.last;
+    closeStretch();
+    continues = false;
+    if (before.length == 1 && column + 2 <= kScreenColumns) {
+      out += '\b';
+      stretch_.first = column - 1;
+      stretch_.cells = 1;
+      stretch_.underline = true;
+      stretch_.reverse = pen_.reverse == 1;
+      stretch_.colour = pen_.foreground;
+      putCharacter(before, out);
+      continues = true;
+    } else {
+      out += "\x1b[4m";
+    }
+  }
+  if (!continues) {
+    closeStretch();
+    stretch_.first = column;
+    stretch_.wide = cells == 2;
+    stretch_.underline = underline;
+    stretch_.reverse = pen_.reverse == 1;
+    stretch_.colour = pen_.foreground;
+  }
+  putCharacter(cell, out);
+  stretch_.cells += cells;
+  stretch_.end = out.size();
+  stretch_.last = cell;
+}
+
+Renderer::Overrun Renderer::overrunOf(const Stretch& s) const {
+  const int reach = s.wide ? s.first + 3 : s.first + 2 * s.cells - 1;
+  return {s.first + s.cells, std::min(reach, kScreenColumns), s.colour, s.reverse, false};
+}
+
+void Renderer::closeStretch() {
+  if (stretch_.first != 0 && stretch_.underline) {
+    const Overrun o = overrunOf(stretch_);
+    if (o.from <= o.to) overruns_.push_back(o);
+  }
+  stretch_ = Stretch{};
+}
+
+// The last cell after `drawnTo` that a line ran over and that shows another
+// line or none (0 when there is none): a cell is underlined in its text
+// colour, and the blank beside a mark in the line's colour.
+int Renderer::lastOverrunCell(const TermImage& wanted, int row, int drawnTo) const {
+  const auto spoilt = [&](const Overrun& o, int k) {
+    const TermCell& cell = wanted.at(row, k);
+    if (o.always || cell.underline == kNoLine || cell.reverse != o.reverse) return true;
+    if (colours_ == ColourMode::None) return false;
+    std::int8_t line = cell.foreground;
+    if (cell.span == Span::Trail && k > 1) {
+      const TermCell& lead = wanted.at(row, k - 1);
+      line = drawnTwoCellsEverywhere(lead.character()) ? lead.foreground : lead.underline;
+    }
+    return line != o.colour;
+  };
+  int last = 0;
+  const auto look = [&](const Overrun& o) {
+    for (int k = std::max(o.from, drawnTo + 1); k <= o.to; ++k)
+      if (k > last && spoilt(o, k)) last = k;
+  };
+  for (const Overrun& o : overruns_) look(o);
+  if (stretch_.first != 0 && stretch_.underline) look(overrunOf(stretch_));
+  return last;
+}
+
+// Draws the units from `first` to `last`; the last column drawn.
+int Renderer::drawRun(const TermImage& wanted, int row, int first, int last, std::string& out) {
   moveTo(row, first, out);
-  for (int c = first; c <= last;) {
+  int c = first;
+  while (c <= last) {
     const TermCell& cell = wanted.at(row, c);
     const int width = unitWidth(wanted, row, c);
     moveTo(row, c, out);
     if (width == 2 && !drawnTwoCellsEverywhere(cell.character())) {
-      // A terminal may draw this character one cell wide or two: blank both
-      // cells first, so that a narrow one leaves no stale half, then place it
-      // at its column; where the cursor ends is not known. The blanks are
-      // those of an empty cell: an underline in them takes the line's colour
-      // even where the terminal ignores the underline colour.
+      // A terminal may draw this character one cell wide or two. The blank
+      // beside it is that of an empty cell: an underline there takes the
+      // line's colour even where the terminal ignores the underline colour.
       TermCell blank = cell;
+      blank.text = {' ', 0, 0, 0};
+      blank.length = 1;
+      blank.code = ' ';
       if (cell.underline != kNoLine) blank.foreground = cell.underline;
-      usePen(blank, out);
-      out += "  ";
-      cursorColumn_ = c + 2 <= kScreenColumns ? c + 2 : 0;
-      moveTo(row, c, out);
-      usePen(cell, out);
-      putCharacter(cell, out);
+      if (cell.underline != kNoLine && c + 1 < kScreenColumns) {
+        // The mark, then the blank where the cursor is: beside the mark
+        // where it is one cell wide, painting over the mark's line there;
+        // after it where it is two, and that cell is drawn again.
+        usePen(cell, out);
+        put(cell, c, 1, out);
+        usePen(blank, out);
+        put(blank, c + 1, 1, out);
+        overruns_.push_back({c + 2, c + 2, kUnknown, false, true});
+      } else {
+        // Both cells blanked first, so that a narrow mark leaves no stale
+        // half, then the mark placed at its column.
+        usePen(blank, out);
+        out += "  ";
+        cursorColumn_ = c + 2 <= kScreenColumns ? c + 2 : 0;
+        moveTo(row, c, out);
+        usePen(cell, out);
+        put(cell, c, 1, out);
+      }
+      // Where the cursor ends is not known.
       cursorColumn_ = 0;
     } else {
       usePen(cell, out);
-      putCharacter(cell, out);
+      put(cell, c, width, out);
       cursorColumn_ = c + width <= kScreenColumns ? c + width : 0;
     }
     c += width;
   }
+  return c - 1;
 }
 
 // Unchanged cells between two changes are sent again when that costs no more
@@ -233,13 +331,15 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
       if (!(wanted.at(row, k) == shown_.at(row, k))) return true;
     return false;
   };
+  std::array<std::pair<int, int>, kScreenColumns> runs;
+  std::size_t count = 0;
   int runFirst = 0;
   int runLast = 0;
   for (int c = 1; c <= kScreenColumns;) {
     const int width = unitWidth(wanted, row, c);
     if (changed(c, width)) {
       if (runFirst != 0 && c > runLast + 1 && !cheaperToRewrite(wanted, row, runLast + 1, c - 1)) {
-        drawRun(wanted, row, runFirst, runLast, out);
+        runs[count++] = {runFirst, runLast};
         runFirst = 0;
       }
       if (runFirst == 0) runFirst = c;
@@ -247,7 +347,20 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
     }
     c += width;
   }
-  if (runFirst != 0) drawRun(wanted, row, runFirst, runLast, out);
+  if (runFirst != 0) runs[count++] = {runFirst, runLast};
+
+  // Each run is followed by the cells its underline ran over, as a full
+  // redraw follows it with the rest of the row.
+  overruns_.clear();
+  int drawnTo = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (runs[i].second <= drawnTo) continue;
+    drawnTo = drawRun(wanted, row, std::max(runs[i].first, drawnTo + 1), runs[i].second, out);
+    for (int k = lastOverrunCell(wanted, row, drawnTo); k != 0;
+         k = lastOverrunCell(wanted, row, drawnTo))
+      drawnTo = drawRun(wanted, row, drawnTo + 1, k, out);
+  }
+  closeStretch();
 }
 
 std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "terminal/charset.h"
 #include "terminal/colour_map.h"
@@ -51,12 +52,42 @@ class Renderer {
     int reverse = -1;
   };
 
+  // What a terminal draws in one go: one-cell characters sent with nothing
+  // between them, or a single double-cell character. xterm with a core font
+  // whose widest glyph is two cells (Unifont) draws its underline twice as
+  // wide as its text, over the cells after it in the text colour and, at the
+  // right edge, into the window's inner border, which nothing written paints
+  // again. A full redraw paints over that line with the cells that follow.
+  struct Stretch {
+    int first = 0;  // 0: none open
+    int cells = 0;
+    bool wide = false;
+    bool underline = false;
+    bool reverse = false;
+    std::int8_t colour = kUnknown;  // the text colour, which the line takes
+    std::size_t end = 0;            // the output's size after its last character
+    TermCell last;
+  };
+  // Cells a stretch's underline ran over, which must be drawn again unless
+  // they show the same line.
+  struct Overrun {
+    int from = 0;
+    int to = 0;
+    std::int8_t colour = kUnknown;
+    bool reverse = false;
+    bool always = false;  // drawn again whatever it shows
+  };
+
   void drawRow(const TermImage& wanted, int row, std::string& out);
   bool cheaperToRewrite(const TermImage& wanted, int row, int from, int to) const;
-  void drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
+  int drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
   void moveTo(int row, int column, std::string& out);
   void usePen(const TermCell& cell, std::string& out);
   void putCharacter(const TermCell& cell, std::string& out) const;
+  void put(const TermCell& cell, int column, int cells, std::string& out);
+  void closeStretch();
+  Overrun overrunOf(const Stretch& s) const;
+  int lastOverrunCell(const TermImage& wanted, int row, int drawnTo) const;
 
   ColourMode colours_;
   Charset charset_;
@@ -67,6 +98,8 @@ class Renderer {
   int cursorRow_ = 0;     // 0: not known
   int cursorColumn_ = 0;  // 0: not known
   bool cursorShown_ = false;
+  Stretch stretch_;
+  std::vector<Overrun> overruns_;  // of the row being drawn
 };
 
 // The last row that shows a character or a line, 0 when none does.

@@ -3,7 +3,11 @@
 // model must show the wanted characters where they belong, in their colours
 // and underlined where a grid line runs, and the cursor. Like xterm, the
 // model draws an underline in the text colour: an underlined blank must have
-// the line's colour as its text colour.
+// the line's colour as its text colour. As xterm with Unifont, the model can
+// also draw what it draws in one go (one-cell characters that come with
+// nothing between them, or one double-cell character) with an underline
+// twice as wide as the text, over the cells after it and into the window's
+// border past the last column.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,6 +20,7 @@
 #include "terminal/colour_map.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
+#include "tests/played_race.h"
 
 namespace {
 
@@ -41,11 +46,15 @@ class ModelTerminal {
     bool underline = false;
   };
 
-  explicit ModelTerminal(int ambiguousWidth) : ambiguousWidth_(ambiguousWidth) { clear(); }
+  explicit ModelTerminal(int ambiguousWidth, bool doubleUnderline = false)
+      : ambiguousWidth_(ambiguousWidth), doubleUnderline_(doubleUnderline) {
+    clear();
+  }
 
   void play(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
       const char ch = bytes[i];
+      if (static_cast<unsigned char>(ch) < 0x20) endStretch();
       if (ch == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
         std::size_t end = i + 2;
         while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
@@ -66,7 +75,13 @@ class ModelTerminal {
         i += length;
       }
     }
+    endStretch();
   }
+  // The colour of the line along the cell's bottom (the SGR parameter, -1
+  // for the default, kNoLine for none), and whether a line ran into the
+  // border right of the row.
+  int lineAt(int row, int column) const { return lines_[index(row, column)]; }
+  bool borderLine(int row) const { return border_[static_cast<std::size_t>(row - 1)]; }
   const std::string& at(int row, int column) const { return cells_[index(row, column)]; }
   const Pen& penAt(int row, int column) const { return pens_[index(row, column)]; }
   int row() const { return row_; }
@@ -85,6 +100,23 @@ class ModelTerminal {
   void clear() {
     cells_.assign(static_cast<std::size_t>(kRows * kScreenColumns), " ");
     pens_.assign(cells_.size(), Pen{});
+    // Erasing paints the cells, not the border.
+    lines_.assign(cells_.size(), kNoLine);
+    border_.resize(kRows, false);
+  }
+  // What was drawn in one go ends: its underline runs on as far again.
+  void endStretch() {
+    if (stretchCells_ == 0) return;
+    const int reach = stretchWide_ ? stretchFirst_ + 3 : stretchFirst_ + 2 * stretchCells_ - 1;
+    if (doubleUnderline_ && stretchPen_.underline)
+      for (int k = stretchFirst_ + stretchCells_; k <= reach; ++k) {
+        if (k > kScreenColumns) {
+          border_[static_cast<std::size_t>(row_ - 1)] = true;
+          break;
+        }
+        lines_[index(row_, k)] = stretchPen_.foreground;
+      }
+    stretchCells_ = 0;
   }
   // Overwriting half of a wide character blanks its other half.
   void breakWide(int column) {
@@ -96,6 +128,15 @@ class ModelTerminal {
   void put(const std::string& text, int width) {
     ASSERT_LE(column_ + width - 1, kScreenColumns) << "a wide character past the last column";
     for (int k = column_; k < column_ + width; ++k) breakWide(k);
+    if (width == 2 || stretchWide_ || column_ != stretchFirst_ + stretchCells_) endStretch();
+    if (stretchCells_ == 0) {
+      stretchFirst_ = column_;
+      stretchWide_ = width == 2;
+      stretchPen_ = pen_;
+    }
+    stretchCells_ += width;
+    for (int k = column_; k < column_ + width; ++k)
+      lines_[index(row_, k)] = pen_.underline ? pen_.foreground : kNoLine;
     cells_[index(row_, column_)] = text;
     pens_[index(row_, column_)] = pen_;
     if (width == 2) cells_[index(row_, column_ + 1)] = "";
@@ -173,8 +214,15 @@ class ModelTerminal {
   }
 
   int ambiguousWidth_;
+  bool doubleUnderline_;
   std::vector<std::string> cells_;
   std::vector<Pen> pens_;
+  std::vector<int> lines_;
+  std::vector<bool> border_;
+  int stretchFirst_ = 0;
+  int stretchCells_ = 0;
+  bool stretchWide_ = false;
+  Pen stretchPen_;
   Pen pen_;
   int row_ = 1;
   int column_ = 1;
@@ -261,6 +309,79 @@ TEST(RendererReplay, EveryFrameShowsTheImageWhateverWidthAmbiguousCharactersHave
       ASSERT_EQ(terminal.row(), std::clamp(screen.cursorRow(), 1, 24)) << "frame " << frame;
       ASSERT_EQ(terminal.column(), screen.cursorColumn()) << "frame " << frame;
     }
+  }
+}
+
+// Whether every cell's bottom shows the line of its own pen, as when each
+// row is drawn whole from left to right, and no line ran into the border.
+bool linesAsAFullRedraw(const ModelTerminal& t, int rows, const std::string& where) {
+  for (int r = 1; r <= rows; ++r) {
+    if (t.borderLine(r)) {
+      ADD_FAILURE() << where << ": a line in the border right of row " << r;
+      return false;
+    }
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      const ModelTerminal::Pen& pen = t.penAt(r, c);
+      const int own = pen.underline ? pen.foreground : kNoLine;
+      if (t.lineAt(r, c) != own) {
+        ADD_FAILURE() << where << ", row " << r << ", column " << c << ": a line of colour "
+                      << t.lineAt(r, c) << " over a cell whose own is " << own;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Random text over the grid, frame by frame, in a terminal that draws
+// ambiguous characters one cell wide and underlines twice as wide as text.
+TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsWhereTheTerminalDrawsItTwiceAsWide) {
+  const std::vector<std::string> texts = {
+      "A",         "**",      SJ("馬番"), SJ("◎"), SJ("○△"),   SJ("ｺｰｽ"),           "  ",
+      SJ("5割上"), SJ("x◎y"), SJ("↑→↓"),  "48",    SJ("▲▲▲▲"), std::string(30, ' ')};
+  TextScreen screen;
+  GraphicPlane plane;
+  plane.clear(9);
+  drawTableGrid(plane, 18);
+  std::mt19937 random(17);
+  Renderer renderer;
+  ModelTerminal terminal(1, true);
+  for (std::size_t frame = 0; frame < 400; ++frame) {
+    screen.placeCursor(1 + static_cast<int>(random() % 24), 1 + static_cast<int>(random() % 80));
+    screen.setColour(static_cast<int>(random() % 8));
+    screen.write(texts[random() % texts.size()]);
+    const TermImage image = composeImage(screen, plane, ImageOptions{24, false});
+    terminal.play(renderer.frame(image, screen.cursorRow(), screen.cursorColumn()));
+    ASSERT_TRUE(shows(terminal, image, 1, frame));
+    ASSERT_TRUE(linesAsAFullRedraw(terminal, 24, "frame " + std::to_string(frame)));
+  }
+}
+
+// The race's every frame at each size of field, from the title to the
+// closing question: the data entry, the editor, the result.
+TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsInARaceOfAnySize) {
+  for (int runners : {5, 12, 16, 18}) {
+    Renderer renderer;
+    ModelTerminal terminal(1, true);
+    std::size_t frame = 0;
+    bool good = true;
+    std::string last;
+    playRace(
+        [runners](ScriptedFrontend& f) {
+          scriptRaceUpToEditor(f, runners);
+          scriptRaceCorrection(f);
+        },
+        [&](const TextScreen& s, const GraphicPlane& p, FrameCause) {
+          if (!good) return;
+          last.clear();
+          for (int r = 1; r <= kScreenRows; ++r) last += s.rowText(r);
+          const TermImage image = composeImage(s, p, ImageOptions{24, false});
+          terminal.play(renderer.frame(image, s.cursorRow(), s.cursorColumn()));
+          good = linesAsAFullRedraw(
+              terminal, 24, std::to_string(runners) + " runners, frame " + std::to_string(frame++));
+        });
+    EXPECT_GT(frame, 90u) << runners << " runners";
+    EXPECT_NE(last.find("他のレースを予想しますか"), std::string::npos) << runners << " runners";
   }
 }
 

@@ -245,6 +245,9 @@ TEST_F(RendererTest, OnlyALargeFrameHidesTheCursor) {
   EXPECT_EQ(large.substr(large.size() - 6), "\x1b[?25h");
 }
 
+// After an underlined stretch come the cells its line runs over where the
+// terminal draws it twice as wide as its text (xterm with Unifont): here two
+// cells without a line, sent again as a full redraw sends them.
 TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
   plane.clear(9);
   draw();
@@ -253,7 +256,7 @@ TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
   screen.placeCursor(2, 10);
   screen.write("x");
   screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[H");
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[24m  \x1b[H");
 }
 
 // GNU screen and mlterm read the colon form as 58;5;11, 5 being blink: for
@@ -267,13 +270,15 @@ TEST_F(RendererTest, NoUnderlineColourWhereItWouldBlink) {
   screen.placeCursor(2, 10);
   screen.write("x");
   screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4;93m x\x1b[H");
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4;93m x\x1b[24m  \x1b[H");
 }
 
-// A mark or an arrow over a grid line: its two cells are first blanked as
-// empty cells are drawn, text in the line's colour, so that where the
+// A mark or an arrow over a grid line: the mark, then a blank as empty cells
+// are drawn, text in the line's colour, where the cursor is. Where the
 // terminal draws the mark one cell wide and ignores the underline colour
-// (xterm) the line still shows yellow under the second cell.
+// (xterm) the line shows yellow under the second cell, over the mark's own
+// line run on; where it draws it two cells wide the blank fell on the next
+// cell, which is sent again.
 TEST_F(RendererTest, TheBlankBesideAMarkTakesTheLineColour) {
   plane.clear(9);
   draw();
@@ -281,7 +286,7 @@ TEST_F(RendererTest, TheBlankBesideAMarkTakesTheLineColour) {
   screen.placeCursor(2, 9);
   screen.write(SJ("◎"));
   screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m  \b\b\x1b[97m◎\x1b[H");
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[97m◎\x1b[93m \x1b[11G\x1b[24m \x1b[H");
 }
 
 TEST(RendererColours, ExactColoursWhereTheTerminalTakesThem) {
@@ -296,11 +301,12 @@ TEST(RendererColours, ExactColoursWhereTheTerminalTakesThem) {
   screen.placeCursor(2, 10);
   screen.write("x");
   EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1),
-            "\n\x1b[9G\x1b[4m\x1b[58:2::255:255:0m\x1b[38;2;255;255;0m x\x1b[H");
+            "\n\x1b[9G\x1b[4m\x1b[58:2::255:255:0m\x1b[38;2;255;255;0m x\x1b[24m  \x1b[H");
   // Without colour, nothing but the underline.
   Renderer plain(ColourMode::None);
   plain.frame(composeImage(TextScreen{}, plane, {24, true}), 1, 1);
-  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1), "\n\x1b[9C\x1b[4mx\x1b[H");
+  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1),
+            "\n\x1b[9C\x1b[4mx\x1b[24m \x1b[H");
 }
 
 // In EUC-JP and Shift-JIS the characters go in that set; the thin edge
