@@ -34,8 +34,13 @@ TEST(ColourMap, TextBrightPlaneNormalOrExact) {
   }
   EXPECT_EQ(backgroundParams(9, ColourMode::Direct), "48;2;0;0;255");
   EXPECT_EQ(underlineColourParams(6, ColourMode::Direct), "58:2::255:255:0");
-  // The picture's colours and the terminal's come from the one table.
-  for (int p = 0; p < kPaletteSize; ++p) EXPECT_EQ(kPalette[p], paletteEntry(p).rgb) << p;
+  // The exact colours are the picture's.
+  for (int p = 0; p < kPaletteSize; ++p) {
+    const Rgb c = kPalette[static_cast<std::size_t>(p)];
+    EXPECT_EQ(foregroundParams(p, ColourMode::Direct),
+              "38;2;" + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b))
+        << p;
+  }
 }
 
 // An entry-table corner: background 9, grid in 6 from (64, 32), header

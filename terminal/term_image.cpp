@@ -5,12 +5,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "machine/device.h"
 #include "machine/sjis.h"
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 // A line fills at least half of the cell's width (horizontal) or height
 // (vertical); text strokes and stray pixels do not.
 constexpr int kHorizontalLineMin = kCellWidth / 2;
