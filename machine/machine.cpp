@@ -29,7 +29,7 @@ DateTime Machine::now() {
 }
 
 void Machine::reset() {
-  screen_ = TextScreen();
+  screen_.reset();
   plane_.reset();
   lastPollEmpty_ = false;
 }

@@ -246,14 +246,16 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
                                        const ImageOptions& options) {
   const int rows = std::clamp(options.rows, 1, kScreenRows);
   if (rows != image_.rows || options.noColour != options_.noColour ||
-      options.blockEdges != options_.blockEdges || plane_ != &plane ||
-      plane.version() < planeVersion_)
-    whole_ = true;
+      options.blockEdges != options_.blockEdges)
+    shown_.forget();
   options_ = options;
-  const bool whole = whole_;
+  const FrameChanges changes = shown_.take(screen, plane);
+  const bool whole = changes.whole();
   if (whole) {
     image_.rows = rows;
     image_.cells.assign(static_cast<std::size_t>(rows * kScreenColumns), TermCell{});
+  } else if (!changes.text() && !changes.plane()) {
+    return image_;
   }
 
   // Cells to compose again, with a column either side spare.
@@ -269,9 +271,9 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   // lies on the block's top pixel row).
   bool backgroundsChanged = whole;
   for (int r = 1; r <= kScreenRows; ++r) {
-    if (!whole && plane.blockRowVersion(r - 1) <= planeVersion_) continue;
+    if (!changes.planeRow(r - 1)) continue;
     for (int c = 1; c <= kScreenColumns; ++c) {
-      if (!whole && plane.blockVersion(r - 1, c - 1) <= planeVersion_) continue;
+      if (!changes.planeBlock(r - 1, c - 1)) continue;
       BlockLook& l = looks_[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
       const BlockLook was = l;
       l = lookOfBlock(plane, r, c);
@@ -282,13 +284,10 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   }
 
   // The text's changed cells.
-  for (int r = 1; r <= kScreenRows; ++r) {
-    const Cell* now = &screen.cell(r, 1);
-    Cell* before = cells_.data() + (r - 1) * kScreenColumns;
-    if (!whole && std::memcmp(now, before, sizeof(Cell) * kScreenColumns) == 0) continue;
+  for (int r = 1; r <= rows; ++r) {
+    if (!changes.textRow(r)) continue;
     for (int c = 1; c <= kScreenColumns; ++c)
-      if (whole || !(now[c - 1] == before[c - 1])) mark(r, c);
-    std::memcpy(before, now, sizeof(Cell) * kScreenColumns);
+      if (changes.textCell(r, c)) mark(r, c);
   }
 
   // The background most cells of the shown rows have: without colours,
@@ -319,10 +318,6 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= kScreenColumns; ++c)
         image_.at(r, c).reverse = look(r, c).background == 0 && screenBackground_ != 0;
-
-  plane_ = &plane;
-  planeVersion_ = plane.version();
-  whole_ = false;
   return image_;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/frame_changes.h"
 #include "machine/graphic_plane.h"
 #include "machine/text_screen.h"
 
@@ -69,16 +70,17 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
 
 // Keeps the image of one screen and plane and brings it up to date by
 // composing again only the cells whose text or plane blocks changed since
-// the last update, with the neighbours that share their lines and
-// characters. The image always equals composeImage of the same screen, plane
-// and options. Given another plane or other options it composes it all.
+// the last update (as the screen and plane tell, machine/frame_changes.h),
+// with the neighbours that share their lines and characters. The image
+// always equals composeImage of the same screen, plane and options. Given
+// another screen, plane or other options it composes it all.
 class ImageComposer {
  public:
   const TermImage& update(const TextScreen& screen, const GraphicPlane& plane,
                           const ImageOptions& options);
   const TermImage& image() const { return image_; }
   // The next update composes the whole image.
-  void invalidate() { whole_ = true; }
+  void invalidate() { shown_.forget(); }
 
   // What the plane gives a cell.
   struct BlockLook {
@@ -98,12 +100,9 @@ class ImageComposer {
 
   TermImage image_;
   ImageOptions options_;
-  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
   std::array<BlockLook, kScreenRows * kScreenColumns> looks_{};
   int screenBackground_ = 0;
-  const GraphicPlane* plane_ = nullptr;
-  std::uint64_t planeVersion_ = 0;
-  bool whole_ = true;
+  ShownFrame shown_;
 };
 
 // The image with its text alone: no colours, no grid (lines and the glyphs
