@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "terminal/colour_map.h"
@@ -263,8 +264,17 @@ std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorCo
     cursorColumn_ = 1;
   }
   std::string cells;
-  for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);
-  shown_ = wanted;
+  if (!valid_) {
+    for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);
+    shown_ = wanted;
+  } else {
+    // Only the rows that differ, each compared as a whole first.
+    for (int r = 1; r <= wanted.rows; ++r) {
+      if (wanted.sameRow(shown_, r)) continue;
+      drawRow(wanted, r, cells);
+      std::memcpy(&shown_.at(r, 1), &wanted.at(r, 1), sizeof(TermCell) * kScreenColumns);
+    }
+  }
   valid_ = true;
 
   if (cells.size() > kLargestFrameWithCursorShown && cursorShown_) {

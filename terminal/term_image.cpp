@@ -258,12 +258,19 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
     return image_;
   }
 
-  // Cells to compose again, with a column either side spare.
-  std::array<std::array<bool, kScreenColumns + 2>, kScreenRows + 1> dirty{};
+  // Cells to compose again, with a column either side spare, and the rows
+  // that hold any.
+  std::array<std::array<bool, kScreenColumns + 2>, kScreenRows + 1> dirty;
+  std::array<bool, kScreenRows + 1> dirtyRow{};
   auto mark = [&](int r, int c) {
     if (r < 1 || r > rows) return;
+    auto& row = dirty[static_cast<std::size_t>(r)];
+    if (!dirtyRow[static_cast<std::size_t>(r)]) {
+      row.fill(false);
+      dirtyRow[static_cast<std::size_t>(r)] = true;
+    }
     for (int k = std::max(1, c - 2); k <= std::min(kScreenColumns, c + 2); ++k)
-      dirty[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = true;
+      row[static_cast<std::size_t>(k)] = true;
   };
 
   // The plane's changed blocks: their look again, and the cells that read
@@ -305,6 +312,7 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   }
 
   for (int r = 1; r <= rows; ++r) {
+    if (!dirtyRow[static_cast<std::size_t>(r)]) continue;
     const auto& row = dirty[static_cast<std::size_t>(r)];
     for (int c = 1; c <= kScreenColumns; ++c) {
       if (!row[static_cast<std::size_t>(c)]) continue;

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "machine/frame_changes.h"
@@ -35,8 +37,12 @@ struct TermCell {
 
   std::string_view character() const { return {text.data(), length}; }
   bool isPlainBlank() const { return length == 1 && text[0] == ' '; }
-  bool operator==(const TermCell&) const = default;
+  // Compared as bytes (every byte of a cell is a member's): one word.
+  bool operator==(const TermCell& other) const {
+    return std::memcmp(this, &other, sizeof(TermCell)) == 0;
+  }
 };
+static_assert(std::has_unique_object_representations_v<TermCell>, "a cell has no padding");
 
 struct TermImage {
   int rows = 0;
@@ -46,6 +52,10 @@ struct TermImage {
   const TermCell& at(int row, int column) const { return cells[index(row, column)]; }
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+  }
+  // Whether row r holds the same cells in both images.
+  bool sameRow(const TermImage& other, int row) const {
+    return std::memcmp(&at(row, 1), &other.at(row, 1), sizeof(TermCell) * kScreenColumns) == 0;
   }
   bool operator==(const TermImage&) const = default;
 };
