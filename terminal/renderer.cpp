@@ -1,6 +1,7 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -251,18 +252,39 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   if (runFirst != 0) drawRun(wanted, row, runFirst, runLast, out);
 }
 
+bool Renderer::clear(const TermImage& wanted, std::string& out) {
+  out += "\x1b[?25l\x1b[0m\x1b[?7l";
+  cursorShown_ = false;
+  pen_ = Pen{kDefault, kDefault, kUnknown, 0, 0};
+  // What an erased cell is: a blank in the terminal's own colours, which
+  // only a frame without colours shows as they are; or, where the terminal
+  // erases in the current background, a blank in the background most cells
+  // want. Only the cells that equal it are left out of the frame.
+  TermCell erased;
+  bool known = colours_ == ColourMode::None;
+  if (!known && erasesInBackground_) {
+    std::array<int, 16> counts{};
+    for (const TermCell& cell : wanted.cells)
+      ++counts[static_cast<std::size_t>(cell.background & 15)];
+    const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    erased.background = static_cast<std::int8_t>(most);
+    out += "\x1b[" + backgroundParams(erased.background, colours_) + "m";
+    pen_.background = erased.background;
+    known = true;
+  }
+  out += "\x1b[H\x1b[2J";
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  shown_.rows = wanted.rows;
+  shown_.cells.assign(wanted.cells.size(), erased);
+  return known;
+}
+
 std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep,
                             bool showCursor) {
   std::string out;
   if (valid_ && shown_.rows != wanted.rows) valid_ = false;
-  if (!valid_) {
-    // Cursor hidden, attributes reset, auto-wrap off, then a clear screen.
-    out += "\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J";
-    cursorShown_ = false;
-    pen_ = Pen{kDefault, kDefault, kUnknown, 0, 0};
-    cursorRow_ = 1;
-    cursorColumn_ = 1;
-  }
+  if (!valid_) valid_ = clear(wanted, out);
   std::string cells;
   if (!valid_) {
     for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);

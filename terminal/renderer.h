@@ -12,10 +12,15 @@
 class Renderer {
  public:
   // Without `underlineColour` no SGR 58 is sent (a terminal that misreads
-  // its colon form).
+  // its colon form). With `erasesInBackground` the terminal is taken to
+  // erase cells in the current background (as nearly all do; GNU screen
+  // does not by default).
   explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8,
-                    bool underlineColour = true)
-      : colours_(colours), charset_(charset), underlineColour_(underlineColour) {}
+                    bool underlineColour = true, bool erasesInBackground = true)
+      : colours_(colours),
+        charset_(charset),
+        underlineColour_(underlineColour),
+        erasesInBackground_(erasesInBackground) {}
 
   // The bytes that make the terminal show `wanted` with the cursor at (row,
   // column), shown or hidden: only the cells that differ from what it shows.
@@ -25,7 +30,8 @@ class Renderer {
                     bool showCursor = true);
 
   // Forgets what the terminal shows: the next frame clears it and draws
-  // every cell (after a resize, a resume, or at the start).
+  // every cell that a clear leaves otherwise (after a resize, a resume, or
+  // at the start).
   void invalidate() { valid_ = false; }
 
   // The bytes that hand the terminal back: attributes reset, the cursor on a
@@ -58,9 +64,14 @@ class Renderer {
   void usePen(const TermCell& cell, std::string& out);
   void putCharacter(const TermCell& cell, std::string& out) const;
 
+  // Clears the terminal: the pen plain, auto-wrap off, the cursor hidden
+  // and home. Returns whether the cells the clear leaves are known.
+  bool clear(const TermImage& wanted, std::string& out);
+
   ColourMode colours_;
   Charset charset_;
   bool underlineColour_;
+  bool erasesInBackground_;
   bool valid_ = false;
   TermImage shown_;
   Pen pen_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "machine/sjis.h"
@@ -165,10 +166,32 @@ struct RendererTest : ::testing::Test {
 };
 
 TEST_F(RendererTest, FirstFrameClearsAndHidesTheCursor) {
-  std::string first = draw();
-  EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_EQ(first.substr(first.size() - 9), "\x1b[H\x1b[?25h");
+  // A blank screen is the clear alone, in the screen's background.
+  EXPECT_EQ(draw(), "\x1b[?25l\x1b[0m\x1b[?7l\x1b[40m\x1b[H\x1b[2J\x1b[?25h");
   EXPECT_EQ(draw(), "");
+}
+
+// After a clear only the cells that differ from an erased one are sent: a
+// terminal that erases in the default background gets every cell whose
+// background it would not show; without colours, the erased cells are the
+// program's blanks.
+TEST(RendererClear, SendsOnlyTheCellsAClearDoesNotLeave) {
+  TextScreen screen;
+  GraphicPlane plane;
+  plane.clear(5);
+  screen.placeCursor(3, 4);
+  screen.write("ab");
+  const TermImage image = composeImage(screen, plane, {24, false});
+  const std::string clear = "\x1b[?25l\x1b[0m\x1b[?7l";
+  EXPECT_EQ(Renderer().frame(image, 1, 1),
+            clear + "\x1b[46m\x1b[H\x1b[2J\x1b[3;4H\x1b[97mab\x1b[H\x1b[?25h");
+  // Erased in the default background: every cell written.
+  const std::string all =
+      Renderer(ColourMode::Standard, Charset::Utf8, true, false).frame(image, 1, 1);
+  EXPECT_EQ(all.rfind(clear + "\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(std::count(all.begin(), all.end(), ' '), 24 * 80 - 2);
+  EXPECT_EQ(Renderer(ColourMode::None).frame(composeImage(screen, plane, {24, true}), 1, 1),
+            clear + "\x1b[H\x1b[2J\x1b[3;4Hab\x1b[H\x1b[?25h");
 }
 
 TEST_F(RendererTest, SendsOnlyWhatChanged) {
@@ -295,17 +318,18 @@ TEST(RendererColours, ExactColoursWhereTheTerminalTakesThem) {
   plane.clear(9);
   Renderer renderer(ColourMode::Direct);
   const std::string first = renderer.frame(composeImage(screen, plane, {24, false}), 1, 1);
-  EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J\x1b[48;2;0;0;255m ", 0), 0u);
+  EXPECT_EQ(first, "\x1b[?25l\x1b[0m\x1b[?7l\x1b[48;2;0;0;255m\x1b[H\x1b[2J\x1b[?25h");
   plane.drawLine(64, 32, 79, 32, 6);
   screen.setColour(6);
   screen.placeCursor(2, 10);
   screen.write("x");
   EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1),
             "\n\x1b[9G\x1b[4m\x1b[58:2::255:255:0m\x1b[38;2;255;255;0m x\x1b[H");
-  // Without colour, nothing but the underline.
+  // Without colour, nothing but the underline (still on from the line's
+  // blanks, the last cells drawn).
   Renderer plain(ColourMode::None);
   plain.frame(composeImage(TextScreen{}, plane, {24, true}), 1, 1);
-  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1), "\n\x1b[9C\x1b[4mx\x1b[H");
+  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1), "\n\x1b[9Cx\x1b[H");
 }
 
 // In EUC-JP and Shift-JIS the characters go in that set; the thin edge

@@ -24,7 +24,8 @@ TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions op
     : in_(inputFd),
       out_(outputFd),
       options_(options),
-      renderer_(options.colours, options.charset, options.traits.underlineColour),
+      renderer_(options.colours, options.charset, options.traits.underlineColour,
+                options.traits.erasesInBackground),
       decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }

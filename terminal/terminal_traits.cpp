@@ -21,5 +21,6 @@ TerminalTraits terminalTraits(const std::function<std::string(const char*)>& var
   traits.underlineColour = !(screenLike || mlterm || rxvt || linuxConsole);
   traits.titleStack = !(inScreen || mlterm || rxvt || linuxConsole);
   traits.drawsBoxGlyphs = kitty && !multiplexed && !inScreen;
+  traits.erasesInBackground = !inScreen;
   return traits;
 }

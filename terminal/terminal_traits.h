@@ -1,5 +1,6 @@
 // What a terminal is known to take, from the names it runs under: the
-// underline colour, a title that can be put back, box glyphs drawn whole.
+// underline colour, a title that can be put back, box glyphs drawn whole,
+// a clear in the current background.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,10 @@ struct TerminalTraits {
   // kitty draws the block glyphs ▏▕ itself, edge to edge, but ⎸⎹ from
   // the font (dashed in some): a vertical line there is ▏ or ▕.
   bool drawsBoxGlyphs = false;
+  // A clear erases the cells in the current background (the terminal has
+  // "bce"), so that a cleared row in the background need not be written.
+  // GNU screen erases in the default background unless told otherwise.
+  bool erasesInBackground = true;
 };
 
 // The traits of the terminal these environment variables describe (TERM,

@@ -13,6 +13,7 @@ struct TraitsCase {
   bool underlineColour;
   bool titleStack;
   bool drawsBoxGlyphs;
+  bool erasesInBackground = true;
 };
 
 TEST(TerminalTraits, FromTheNamesATerminalRunsUnder) {
@@ -30,14 +31,16 @@ TEST(TerminalTraits, FromTheNamesATerminalRunsUnder) {
        {{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"STY", "1.pts-0.host"}},
        false,
        false,
+       false,
        false},
       {"tmux in kitty", {{"TERM", "tmux-256color"}, {"KITTY_WINDOW_ID", "1"}}, true, true, false},
       {"GNU screen",
        {{"TERM", "screen.xterm-256color"}, {"STY", "1.pts-0.host"}},
        false,
        false,
+       false,
        false},
-      {"GNU screen without STY", {{"TERM", "screen"}}, false, false, false},
+      {"GNU screen without STY", {{"TERM", "screen"}}, false, false, false, false},
       {"mlterm", {{"TERM", "xterm"}, {"MLTERM", "3.9.3"}}, false, false, false},
       {"rxvt-unicode", {{"TERM", "rxvt-unicode-256color"}}, false, false, false},
       {"the Linux console", {{"TERM", "linux"}}, false, false, false},
@@ -51,6 +54,7 @@ TEST(TerminalTraits, FromTheNamesATerminalRunsUnder) {
     EXPECT_EQ(traits.underlineColour, c.underlineColour);
     EXPECT_EQ(traits.titleStack, c.titleStack);
     EXPECT_EQ(traits.drawsBoxGlyphs, c.drawsBoxGlyphs);
+    EXPECT_EQ(traits.erasesInBackground, c.erasesInBackground);
   }
 }
 
