@@ -228,6 +228,19 @@ bool Renderer::cheaperToRewrite(const TermImage& wanted, int row, int from, int 
   return bytes <= forwardMoveBytes(to - from + 1);
 }
 
+int Renderer::erasableTail(const TermImage& wanted, int row) const {
+  if (!erasesKnown()) return 0;
+  const TermCell& last = wanted.at(row, kScreenColumns);
+  const auto erased = [&](const TermCell& cell) {
+    return cell.isPlainBlank() && cell.span == Span::Narrow && cell.foreground == kAnyColour &&
+           cell.underline == kNoLine && !cell.reverse && cell.background == last.background;
+  };
+  int tail = kScreenColumns + 1;
+  while (tail > 1 && erased(wanted.at(row, tail - 1))) --tail;
+  // An erase (CSI K) costs three bytes, and perhaps a pen change.
+  return kScreenColumns + 1 - tail > 6 ? tail : 0;
+}
+
 void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   auto changed = [&](int c, int width) {
     if (!valid_) return true;
@@ -249,7 +262,17 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
     }
     c += width;
   }
-  if (runFirst != 0) drawRun(wanted, row, runFirst, runLast, out);
+  if (runFirst == 0) return;
+  // Blanks to the end of the row go as one erase.
+  const int tail = erasableTail(wanted, row);
+  if (tail == 0 || runLast < tail) {
+    drawRun(wanted, row, runFirst, runLast, out);
+    return;
+  }
+  if (runFirst < tail) drawRun(wanted, row, runFirst, tail - 1, out);
+  moveTo(row, tail, out);
+  usePen(wanted.at(row, tail), out);
+  out += "\x1b[K";
 }
 
 bool Renderer::clear(const TermImage& wanted, std::string& out) {

@@ -58,6 +58,11 @@ class Renderer {
   };
 
   void drawRow(const TermImage& wanted, int row, std::string& out);
+  // The first column of the row's blank tail, the cells up to column 80
+  // that an erase in their background leaves as they are wanted; 0 when
+  // the terminal's erase is not known or the tail is too short to be worth
+  // an erase.
+  int erasableTail(const TermImage& wanted, int row) const;
   bool cheaperToRewrite(const TermImage& wanted, int row, int from, int to) const;
   void drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
   void moveTo(int row, int column, std::string& out);
@@ -67,6 +72,9 @@ class Renderer {
   // Clears the terminal: the pen plain, auto-wrap off, the cursor hidden
   // and home. Returns whether the cells the clear leaves are known.
   bool clear(const TermImage& wanted, std::string& out);
+  // Whether an erase leaves blanks in the terminal's current background
+  // (where colours are sent) or in its own colours (where none are).
+  bool erasesKnown() const { return erasesInBackground_ || colours_ == ColourMode::None; }
 
   ColourMode colours_;
   Charset charset_;

@@ -167,6 +167,14 @@ class ModelTerminal {
       case 'J':
         clear();
         break;
+      case 'K':
+        // Erased to the end of the row: blanks in no pen of their own.
+        breakWide(column_);
+        for (int c = column_; c <= kScreenColumns; ++c) {
+          cells_[index(row_, c)] = " ";
+          pens_[index(row_, c)] = Pen{};
+        }
+        break;
       default:
         ADD_FAILURE() << "unexpected control " << final;
     }
