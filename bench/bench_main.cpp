@@ -139,6 +139,14 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10zu bytes\n", "changed-cell bound", bound);
   std::printf("%-44s %10zu bytes  %5.2f x bound\n", "renderer sends", ours,
               static_cast<double>(ours) / static_cast<double>(bound));
+  // The frames that follow a clear: the first, and the text-only redraw the
+  // terminal is handed back with.
+  Renderer first;
+  Renderer plain(ColourMode::None);
+  std::printf(
+      "%-44s %10zu bytes\n", "  of which the first frame",
+      first.frame(frames.front().image, frames.front().cursorRow, frames.front().cursorColumn)
+          .size());
   if (auto curses = cursesBytes(frames, kTerm)) {
     std::printf("%-44s %10zu bytes  %5.2f x bound\n", "ncurses sends", *curses,
                 static_cast<double>(*curses) / static_cast<double>(bound));
@@ -148,6 +156,8 @@ int main(int argc, char** argv) {
     std::printf("ncurses: cannot set up %s\n", kTerm);
     ++failures;
   }
+  std::printf("%-44s %10zu bytes\n", "the redraw at the hand-back (no colours)",
+              plain.frame(withoutColours(frames.back().image), 1, 1).size());
 
   // A key to its frame: the program's logic, the image and the renderer's
   // bytes, beside ncurses drawing the same frames from their changed rows.
