@@ -183,7 +183,8 @@ TEST(RendererClear, SendsOnlyTheCellsAClearDoesNotLeave) {
   screen.write("ab");
   const TermImage image = composeImage(screen, plane, {24, false});
   const std::string clear = "\x1b[?25l\x1b[0m\x1b[?7l";
-  EXPECT_EQ(Renderer().frame(image, 1, 1),
+  Renderer renderer;
+  EXPECT_EQ(renderer.frame(image, 1, 1),
             clear + "\x1b[46m\x1b[H\x1b[2J\x1b[3;4H\x1b[97mab\x1b[H\x1b[?25h");
   // Erased in the default background: every cell written.
   const std::string all =
@@ -192,6 +193,17 @@ TEST(RendererClear, SendsOnlyTheCellsAClearDoesNotLeave) {
   EXPECT_EQ(std::count(all.begin(), all.end(), ' '), 24 * 80 - 2);
   EXPECT_EQ(Renderer(ColourMode::None).frame(composeImage(screen, plane, {24, true}), 1, 1),
             clear + "\x1b[H\x1b[2J\x1b[3;4Hab\x1b[H\x1b[?25h");
+
+  // Blanks to the end of a row go as one erase; a few as blanks.
+  screen.placeCursor(3, 4);
+  screen.write("  ");
+  EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1), "\n\n\x1b[K\x1b[H");
+  screen.placeCursor(3, 75);
+  screen.write("wxy");
+  renderer.frame(composeImage(screen, plane, {24, false}), 1, 1);
+  screen.placeCursor(3, 76);
+  screen.write("  ");
+  EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1), "\x1b[3;76H  \x1b[H");
 }
 
 TEST_F(RendererTest, SendsOnlyWhatChanged) {
