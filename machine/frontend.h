@@ -15,7 +15,10 @@
 // thing the front-end draws hands it the changed rows, cells, blocks and
 // the cursor, so that it draws only those. A front-end keeps no copy of the
 // screen to compare with; only what its display is known to show (the
-// terminal's cells, which another program may have written over).
+// terminal's cells, which another program may have written over). One that
+// draws pixels takes the changed area of the real screen from
+// PictureComposer (picture/composer.h), as the window and the page do; the
+// terminal's cells come from ImageComposer (terminal/term_image.h).
 //
 // The program runs on one thread and calls the front-end only through the
 // Machine, at these moments:
