@@ -17,6 +17,7 @@
 #include "bench/allocation_count.h"
 #include "bench/curses_replay.h"
 #include "bench/frame_bytes.h"
+#include "bench/key_frame.h"
 #include "bench/picture_costs.h"
 #include "bench/race_frames.h"
 #include "bench/session_probe.h"
@@ -138,6 +139,17 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10zu bytes\n", "changed-cell bound", bound);
   std::printf("%-44s %10zu bytes  %5.2f x bound\n", "renderer sends", ours,
               static_cast<double>(ours) / static_cast<double>(bound));
+  // The frames that follow a clear: the first, and the text-only redraw the
+  // terminal is handed back with.
+  Renderer first;
+  Renderer plain(ColourMode::None);
+  std::printf(
+      "%-44s %10zu bytes\n", "  of which the first frame",
+      first.frame(frames.front().image, frames.front().cursorRow, frames.front().cursorColumn)
+          .size());
+  const std::size_t inXterm = rendererBytes(frames, true);
+  std::printf("%-44s %10zu bytes  %5.2f x bound\n", "  in xterm (its underline mended)", inXterm,
+              static_cast<double>(inXterm) / static_cast<double>(bound));
   if (auto curses = cursesBytes(frames, kTerm)) {
     std::printf("%-44s %10zu bytes  %5.2f x bound\n", "ncurses sends", *curses,
                 static_cast<double>(*curses) / static_cast<double>(bound));
@@ -146,6 +158,27 @@ int main(int argc, char** argv) {
   } else {
     std::printf("ncurses: cannot set up %s\n", kTerm);
     ++failures;
+  }
+  std::printf("%-44s %10zu bytes\n", "the redraw at the hand-back (no colours)",
+              plain.frame(withoutColours(frames.back().image), 1, 1).size());
+
+  // A key to its frame: the program's logic, the image and the renderer's
+  // bytes, beside ncurses drawing the same frames from their changed rows.
+  const int keyRepeats = smoke ? 1 : 21;
+  const double keyOurs = medianNs(keyRepeats, [] { keyToFrameNs(); });
+  std::vector<double> cursesTimes;
+  for (int i = 0; i < keyRepeats; ++i)
+    if (auto ns = cursesChangedRowsNs(frames, kTerm)) cursesTimes.push_back(*ns);
+  std::printf("\nkey -> frame over the race's %zu frames (median of %d races):\n", frames.size(),
+              keyRepeats);
+  std::printf("%-44s %10.1f us\n", "  the program, key to frame written", keyOurs / 1e3);
+  if (!cursesTimes.empty()) {
+    std::nth_element(cursesTimes.begin(), cursesTimes.begin() + cursesTimes.size() / 2,
+                     cursesTimes.end());
+    const double curses = cursesTimes[cursesTimes.size() / 2];
+    std::printf("%-44s %10.1f us\n", "  ncurses, changed rows, wnoutrefresh+doupdate",
+                curses / 1e3);
+    std::printf("%-44s %10.2f\n", "key -> frame / ncurses", keyOurs / curses);
   }
 
   // The real program in a pseudo-terminal.

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <utility>
 
 #include "terminal/colour_map.h"
 
@@ -27,9 +29,12 @@ short pairFor(int foreground, int background) {
   return static_cast<short>(1 + textAnsi(foreground) * 16 + planeAnsi(background));
 }
 
-void drawFrame(const Frame& frame) {
+// Draws the frame's rows (those for which `drawn` is true), then the cursor.
+template <class Rows>
+void drawFrame(const Frame& frame, Rows drawn) {
   const TermImage& image = frame.image;
   for (int r = 1; r <= image.rows; ++r) {
+    if (!drawn(r)) continue;
     // A plain blank's text colour does not matter: it keeps the one before,
     // so that ncurses is not made to change colours for nothing.
     int lastForeground = 7;
@@ -61,10 +66,11 @@ void drawFrame(const Frame& frame) {
   doupdate();
 }
 
-}  // namespace
-
-std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const std::string& term) {
-  if (frames.empty()) return std::size_t{0};
+// Runs `draw` on an ncurses screen of the frames' size for `term`, its
+// output going to a file; returns what draw returns and the bytes written.
+template <class Draw>
+std::optional<std::pair<double, std::size_t>> onCurses(const std::vector<Frame>& frames,
+                                                       const std::string& term, Draw draw) {
   std::setlocale(LC_ALL, "C.UTF-8");
   // Not a terminal: ncurses takes its size from the environment.
   setenv("LINES", std::to_string(frames.front().image.rows).c_str(), 1);
@@ -73,7 +79,7 @@ std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const s
   std::FILE* in = std::fopen("/dev/null", "r");
   if (out == nullptr || in == nullptr) return std::nullopt;
   SCREEN* screen = newterm(term.c_str(), out, in);
-  std::optional<std::size_t> total;
+  std::optional<std::pair<double, std::size_t>> total;
   if (screen != nullptr) {
     set_term(screen);
     start_color();
@@ -84,12 +90,49 @@ std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const s
         init_pair(static_cast<short>(1 + f * 16 + b), static_cast<short>(f), static_cast<short>(b));
       }
     const long start = fileSize(out);
-    for (const Frame& frame : frames) drawFrame(frame);
-    total = static_cast<std::size_t>(fileSize(out) - start);
+    const double result = draw();
+    total = {result, static_cast<std::size_t>(fileSize(out) - start)};
     endwin();
     delscreen(screen);
   }
   std::fclose(in);
   std::fclose(out);
   return total;
+}
+
+}  // namespace
+
+std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const std::string& term) {
+  if (frames.empty()) return std::size_t{0};
+  auto result = onCurses(frames, term, [&] {
+    for (const Frame& frame : frames) drawFrame(frame, [](int) { return true; });
+    return 0.0;
+  });
+  if (!result) return std::nullopt;
+  return result->second;
+}
+
+std::optional<double> cursesChangedRowsNs(const std::vector<Frame>& frames,
+                                          const std::string& term) {
+  if (frames.empty()) return 0.0;
+  auto result = onCurses(frames, term, [&] {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration total{};
+    const TermImage* before = nullptr;
+    for (const Frame& frame : frames) {
+      const TermImage& now = frame.image;
+      // The rows that changed, found before the clock starts.
+      std::vector<bool> changed(static_cast<std::size_t>(now.rows + 1), before == nullptr);
+      for (int r = 1; before != nullptr && r <= now.rows; ++r)
+        for (int c = 1; c <= kScreenColumns && !changed[static_cast<std::size_t>(r)]; ++c)
+          changed[static_cast<std::size_t>(r)] = !(now.at(r, c) == before->at(r, c));
+      const auto start = Clock::now();
+      drawFrame(frame, [&](int r) { return changed[static_cast<std::size_t>(r)]; });
+      total += Clock::now() - start;
+      before = &now;
+    }
+    return std::chrono::duration<double, std::nano>(total).count();
+  });
+  if (!result) return std::nullopt;
+  return result->first;
 }

@@ -13,3 +13,11 @@
 // nothing when ncurses cannot be set up for it. The bytes ncurses sends when
 // it starts and ends are not counted.
 std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const std::string& term);
+
+// The nanoseconds ncurses takes for the frames, each given only the rows
+// that changed since the frame before (the first given whole): the rows
+// written into its window, then wnoutrefresh and doupdate (which writes the
+// bytes to a file), summed over the frames; nothing when ncurses cannot be
+// set up for `term`.
+std::optional<double> cursesChangedRowsNs(const std::vector<Frame>& frames,
+                                          const std::string& term);

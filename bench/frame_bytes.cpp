@@ -26,8 +26,8 @@ std::size_t changedCellBytes(const std::vector<Frame>& frames) {
   return total;
 }
 
-std::size_t rendererBytes(const std::vector<Frame>& frames) {
-  Renderer renderer;
+std::size_t rendererBytes(const std::vector<Frame>& frames, bool widensUnderline) {
+  Renderer renderer(ColourMode::Standard, Charset::Utf8, true, true, widensUnderline);
   std::size_t total = 0;
   for (const Frame& frame : frames)
     total += renderer.frame(frame.image, frame.cursorRow, frame.cursorColumn).size();

@@ -11,5 +11,7 @@
 // first frame is compared with a cleared terminal.
 std::size_t changedCellBytes(const std::vector<Frame>& frames);
 
-// What the program's renderer sends for the frames, all of them.
-std::size_t rendererBytes(const std::vector<Frame>& frames);
+// What the program's renderer sends for the frames, all of them; with
+// `widensUnderline`, as it sends them to xterm, which draws an underline
+// twice as wide as its text with Unifont.
+std::size_t rendererBytes(const std::vector<Frame>& frames, bool widensUnderline = false);

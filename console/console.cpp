@@ -39,7 +39,7 @@ std::string Console::readCheckedLine(std::string_view prompt, Accept accept) {
   for (;;) {
     printText(prompt);
     printText("? ");
-    std::string line = machine_.editLine();
+    std::string line = machine_.editLine(kLastLineColumn);
     endLine();
     if (accept(line)) return line;
     // The refusal goes on the row below the input and the question on the

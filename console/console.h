@@ -19,6 +19,8 @@ class Console : public Printer {
   void prepareScreen();
   void placeCursor(int row, int column) { machine_.screen().placeCursor(row, column); }
   void setColour(int colour) { machine_.screen().setColour(colour); }
+  // Shows or hides the cursor (where a mark of the program's own is the cursor).
+  void showCursor(bool shown) { machine_.screen().showCursor(shown); }
 
   // Waits for a key; nothing is shown and the cursor stays.
   Key readKey() { return machine_.readKey(); }

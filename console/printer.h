@@ -48,5 +48,10 @@ inline constexpr int kRowBlanks = 79;
 inline constexpr int kYesNoQuestionCells = 40;
 // The line question's cells from its column (10): up to column 78.
 inline constexpr int kLineQuestionCells = 69;
+// The last column a typed line reaches: a question that refuses a line
+// blanks its cells before it asks again, and the shortest blanking, the line
+// question's from column 10, ends here. So no refused character is left
+// standing.
+inline constexpr int kLastLineColumn = 10 + kLineQuestionCells - 1;
 // The banner row from column 5 up to column 78, before the editor's title.
 inline constexpr int kBannerCellsFromColumn5 = 74;

@@ -23,10 +23,15 @@ void showTitle(Program& p) {
 
 // The next key, polled for again and again until one is pending; the
 // machine sleeps between two empty polls, so the wait costs no processor time.
+// The dark cell is the cursor meanwhile: the screen's own is hidden, and
+// shown again once a key has come (a way out leaves it hidden, as the
+// display last showed it).
 Key waitForKey(Console& c) {
+  c.showCursor(false);
   Key key;
   do key = c.pollKey();
   while (key.empty());
+  c.showCursor(true);
   return key;
 }
 

@@ -133,6 +133,29 @@ TEST_F(CorrectionEditorTest, EscapeLeavesNoCellDark) {
   }
 }
 
+TEST_F(CorrectionEditorTest, WaitsWithTheCursorHiddenItsDarkCellIsTheCursor) {
+  startRace(5);
+  std::vector<bool> shownAtWaits;
+  frontend.onFrame([&](const TextScreen& s, const GraphicPlane&, FrameCause cause) {
+    if (cause != FrameCause::Show) shownAtWaits.push_back(s.cursorShown());
+  });
+  frontend.type("6").key(keys::kEscape);
+  runCorrectionEditor(p);
+  ASSERT_FALSE(shownAtWaits.empty());
+  EXPECT_EQ(shownAtWaits, std::vector<bool>(shownAtWaits.size(), false));
+  EXPECT_TRUE(screen().cursorShown());
+  // A correction asks its line with the cursor shown; a wait that ends the
+  // run leaves the cursor as it was shown.
+  shownAtWaits.clear();
+  frontend.key(keys::kReturn);
+  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_EQ(shownAtWaits, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(screen().cursorShown());
+  frontend.onFrame(nullptr);
+  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_FALSE(screen().cursorShown());
+}
+
 TEST_F(CorrectionEditorTest, ReturnOnAnEmptyColumnKeepsTheCellAndTheHelp) {
   // Columns 9 and 10 of a maiden or steeplechase race show no field.
   for (RaceClass raceClass : {RaceClass::newcomersAndMaidens, RaceClass::steeplechase}) {

@@ -59,7 +59,8 @@ std::string asUtf8(std::string_view bytes, Charset charset) {
 }
 
 // Every byte sent is text or one of the renderer's own sequences: cursor
-// motion, SGR, the clear, the cursor's and auto-wrap's modes.
+// motion, SGR, the clear, the erase to the end of a row, the cursor's and
+// auto-wrap's modes.
 std::string sentProblem(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);
@@ -72,13 +73,14 @@ std::string sentProblem(std::string_view utf8) {
       if (end >= utf8.size()) return "a cut control sequence";
       const std::string_view params = utf8.substr(i + 2, end - i - 2);
       const char final = utf8[end];
-      if (std::string_view("HmABCDGdJhl").find(final) == std::string_view::npos)
+      if (std::string_view("HmABCDGdJKhl").find(final) == std::string_view::npos)
         return std::string("an unexpected control sequence ending in ") + final;
       if ((final == 'h' || final == 'l') && params != "?25" && params != "?7")
         return "an unexpected mode " + std::string(params);
       if (final != 'h' && final != 'l' && params.find('?') != std::string_view::npos)
         return "a private parameter outside a mode";
       if (final == 'J' && params != "2") return "an erase other than the whole screen";
+      if (final == 'K' && !params.empty()) return "an erase other than to the end of the row";
       i = end + 1;
     } else if (b < 0x20 || b == 0x7F) {
       if (b != '\r' && b != '\n' && b != '\b' && b != '\a')

@@ -11,3 +11,5 @@ inline constexpr int kCellHeight = 16;
 
 static_assert(kScreenColumns * kCellWidth == kPlaneWidth, "80 cells of 8 pixels make 640");
 static_assert(kScreenRows * kCellHeight == kPlaneHeight, "25 rows of 16 pixels make 400");
+static_assert(kBlockWidth == kCellWidth && kBlockHeight == kCellHeight,
+              "the plane tracks its changes cell by cell");

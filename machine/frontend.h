@@ -1,18 +1,34 @@
 // The contract between the machine and whatever shows it: a terminal, a
 // window, a web page, or a script in the tests.
 //
+// Showing. Every call below but beep and now begins by showing the screen
+// and plane as they are: a frame. What the frame holds is the program's
+// alone:
+//   - the cells of the text screen over the pixels of the graphic plane
+//     (machine/device.h: a cell covers 8 × 16 pixels);
+//   - the cursor at screen.cursorRow() and screen.cursorColumn(), shown only
+//     while screen.cursorShown() (the correction editor hides it while it
+//     waits: its dark cell is its cursor). How a key is asked for says
+//     nothing about the cursor.
+// What changed since the front-end's last frame is told by the screen and
+// plane themselves: a ShownFrame (machine/frame_changes.h) kept for each
+// thing the front-end draws hands it the changed rows, cells, blocks and
+// the cursor, so that it draws only those. A front-end keeps no copy of the
+// screen to compare with; only what its display is known to show (the
+// terminal's cells, which another program may have written over). One that
+// draws pixels takes the changed area of the real screen from
+// PictureComposer (picture/composer.h), as the window and the page do; the
+// terminal's cells come from ImageComposer (terminal/term_image.h).
+//
 // The program runs on one thread and calls the front-end only through the
 // Machine, at these moments:
 //
 //   nextKey(Block)  every key the program waits for (a single key, and each
-//                   key of a typed line). The front-end first shows the
-//                   screen and plane as they are, then waits for a key.
+//                   key of a typed line). The front-end shows the frame,
+//                   then waits for a key.
 //   nextKey(Poll)   each turn of the correction editor's loop. The
-//                   front-end shows the screen and plane, then returns the
-//                   pending key, or an empty Key at once when none is pending.
-//                   Only the editor polls, and its dark cell is its cursor: a
-//                   front-end with a cursor of its own hides it while polling
-//                   and in awaitKey, and shows it again at the next Block.
+//                   front-end shows the frame, then returns the pending key,
+//                   or an empty Key at once when none is pending.
 //   awaitKey        after a Poll that found no key, before the next Poll: the
 //                   front-end shows the screen and plane and sleeps until a
 //                   key is pending, without taking it, so that the polling
@@ -51,6 +67,7 @@
 #pragma once
 
 #include "machine/clock.h"
+#include "machine/frame_changes.h"
 #include "machine/graphic_plane.h"
 #include "machine/key.h"
 #include "machine/text_screen.h"

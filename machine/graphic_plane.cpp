@@ -34,10 +34,11 @@ void GraphicPlane::clear(int colour) {
 }
 
 void GraphicPlane::reset() {
-  if (version_ == 0) return;
+  if (version_ == resetVersion_) return;
   std::memset(pixels_.data(), 0, pixels_.size());
-  version_ = 0;
+  ++version_;
   touchAll();
+  resetVersion_ = version_;
 }
 
 void GraphicPlane::setPixel(int x, int y, int colour) {

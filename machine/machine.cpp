@@ -29,7 +29,7 @@ DateTime Machine::now() {
 }
 
 void Machine::reset() {
-  screen_ = TextScreen();
+  screen_.reset();
   plane_.reset();
   lastPollEmpty_ = false;
 }
@@ -46,7 +46,7 @@ Key Machine::pollKey() {
   return key;
 }
 
-std::string Machine::editLine() {
+std::string Machine::editLine(int lastColumn) {
   std::string line;
   // Byte widths of the typed characters, so that BS takes back a whole one.
   std::string widths;
@@ -95,10 +95,10 @@ std::string Machine::editLine() {
       if (key == keys::kUnconvertible) beep();
       continue;
     }
-    // The line stays on its row and inside what a question blanks before it
-    // asks again: its last character ends at kLastLineColumn at most.
-    int lastColumn = screen_.cursorColumn() + static_cast<int>(key.size()) - 1;
-    if (line.size() + key.size() > kLongestLine || lastColumn > kLastLineColumn) {
+    // The line stays on its row and inside what the caller blanks before it
+    // asks again.
+    const int endColumn = screen_.cursorColumn() + static_cast<int>(key.size()) - 1;
+    if (line.size() + key.size() > kLongestLine || endColumn > lastColumn) {
       beep();
       continue;
     }

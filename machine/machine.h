@@ -15,10 +15,6 @@
 
 // The longest line that line input takes, in bytes.
 inline constexpr std::size_t kLongestLine = 72;
-// The last column a typed line reaches. A question that refuses a line
-// blanks its row before it asks again, and the shortest blanking, 69 cells
-// from column 10, ends here: so no refused character is left standing.
-inline constexpr int kLastLineColumn = 78;
 
 class Machine {
  public:
@@ -41,8 +37,8 @@ class Machine {
   // back the last character, kEraseWord the last word (and the blanks after
   // it), kEraseLine all of it; RETURN ends it (the line is not ended here).
   // A character without a Shift-JIS form, or one past the longest line or
-  // past kLastLineColumn, beeps.
-  std::string editLine();
+  // past `lastColumn`, beeps.
+  std::string editLine(int lastColumn);
 
   // Back to a machine just made: a blank screen, a plane of colour 0, no
   // key pending. A test that runs many programs in a row starts each afresh

@@ -6,18 +6,32 @@
 
 TextScreen::TextScreen() { clear(); }
 
+void TextScreen::touchAll() {
+  cellVersions_.fill(version_);
+  rowVersions_.fill(version_);
+}
+
 void TextScreen::clear() {
-  cells_.fill(Cell{});
+  ++version_;
+  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) set(i, Cell{});
   row_ = 1;
   column_ = 1;
-  ++version_;
+}
+
+void TextScreen::reset() {
+  clear();
+  // A new screen: every cell counts as changed.
+  touchAll();
+  colour_ = 7;
+  cursorShown_ = true;
+  scrolls_ = 0;
 }
 
 void TextScreen::blankRow(int row) {
   row = std::clamp(row, 1, kScreenRows);
-  for (int c = 1; c <= kScreenColumns; ++c)
-    cells_[index(row, c)] = Cell{' ', colour_, CellPart::Single};
   ++version_;
+  for (int c = 1; c <= kScreenColumns; ++c)
+    set(index(row, c), Cell{' ', colour_, CellPart::Single});
 }
 
 void TextScreen::placeCursor(int row, int column) {
@@ -26,25 +40,26 @@ void TextScreen::placeCursor(int row, int column) {
   ++version_;
 }
 
+void TextScreen::showCursor(bool shown) {
+  if (shown == cursorShown_) return;
+  cursorShown_ = shown;
+  ++version_;
+}
+
 void TextScreen::breakCharacterAt(int row, int column) {
   Cell& c = cells_[index(row, column)];
   if (c.part == CellPart::Lead && column < kScreenColumns) {
-    Cell& t = cells_[index(row, column + 1)];
-    t.byte = ' ';
-    t.part = CellPart::Single;
+    const int i = index(row, column + 1);
+    set(i, Cell{' ', cells_[i].colour, CellPart::Single});
   } else if (c.part == CellPart::Trail && column > 1) {
-    Cell& l = cells_[index(row, column - 1)];
-    l.byte = ' ';
-    l.part = CellPart::Single;
+    const int i = index(row, column - 1);
+    set(i, Cell{' ', cells_[i].colour, CellPart::Single});
   }
 }
 
-void TextScreen::putCell(unsigned char byte, CellPart part) {
-  if (part != CellPart::Trail) breakCharacterAt(row_, column_);
-  Cell& c = cells_[index(row_, column_)];
-  c.byte = byte;
-  c.colour = colour_;
-  c.part = part;
+void TextScreen::putCell(unsigned char byte, CellPart part, bool overPair) {
+  if (part != CellPart::Trail && !overPair) breakCharacterAt(row_, column_);
+  set(index(row_, column_), Cell{byte, colour_, part});
 }
 
 void TextScreen::advance() {
@@ -58,21 +73,23 @@ void TextScreen::advance() {
 }
 
 void TextScreen::newLine() {
+  ++version_;
   column_ = 1;
   if (++row_ > kScreenRows) {
     scrollUp();
     row_ = kScreenRows;
   }
-  ++version_;
 }
 
 void TextScreen::scrollUp() {
   ++scrolls_;
-  std::copy(cells_.begin() + kScreenColumns, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kScreenColumns, cells_.end(), Cell{});
+  constexpr int kCells = kScreenRows * kScreenColumns;
+  for (int i = 0; i < kCells - kScreenColumns; ++i) set(i, cells_[i + kScreenColumns]);
+  for (int i = kCells - kScreenColumns; i < kCells; ++i) set(i, Cell{});
 }
 
 void TextScreen::write(std::string_view text) {
+  ++version_;
   for (std::size_t i = 0; i < text.size();) {
     auto b = static_cast<unsigned char>(text[i]);
     if (sjis::isLeadByte(b) && i + 1 < text.size() &&
@@ -81,9 +98,13 @@ void TextScreen::write(std::string_view text) {
         putCell(' ', CellPart::Single);
         advance();
       }
-      // The trail cell first loses whatever character it was part of.
-      breakCharacterAt(row_, column_ + 1);
-      putCell(b, CellPart::Lead);
+      // The trail cell first loses whatever character it was part of; a
+      // character written over one in the same two cells replaces both
+      // halves, and no cell that stays as it was is marked changed.
+      const bool overPair = cell(row_, column_).part == CellPart::Lead &&
+                            cell(row_, column_ + 1).part == CellPart::Trail;
+      if (!overPair) breakCharacterAt(row_, column_ + 1);
+      putCell(b, CellPart::Lead, overPair);
       advance();
       putCell(static_cast<unsigned char>(text[i + 1]), CellPart::Trail);
       advance();
@@ -95,7 +116,6 @@ void TextScreen::write(std::string_view text) {
     advance();
     ++i;
   }
-  ++version_;
 }
 
 std::string TextScreen::rowText(int row) const {

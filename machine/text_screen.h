@@ -1,4 +1,7 @@
 // The 80×25 text screen: Shift-JIS cells with a colour each and a cursor.
+// Every change is numbered, and each cell and row keeps the number of its
+// last change, as the graphic plane's blocks do: a front-end that remembers
+// the number it last showed finds what changed since (machine/frame_changes.h).
 #pragma once
 
 #include <array>
@@ -25,6 +28,9 @@ class TextScreen {
 
   // Every cell blank in colour 7, cursor to (1, 1).
   void clear();
+  // Back to a screen just made (cursor shown, colour 7, no scroll), every
+  // cell marked changed: the change numbers go on rising.
+  void reset();
 
   // Writes Shift-JIS text at the cursor. Writing past column 80 goes on at
   // column 1 of the next row; past row 25 the screen scrolls up one row. A
@@ -42,6 +48,10 @@ class TextScreen {
   void placeCursor(int row, int column);
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
+  // Whether the cursor shows: the program hides it where a mark of its own
+  // is the cursor (the correction editor's dark cell). Shown on a new screen.
+  void showCursor(bool shown);
+  bool cursorShown() const { return cursorShown_; }
 
   void setColour(int colour) { colour_ = static_cast<std::uint8_t>(colour); }
   int colour() const { return colour_; }
@@ -56,24 +66,49 @@ class TextScreen {
   // blanks included).
   std::string rowText(int row) const;
 
-  // Bumped by every change, so a front-end can tell whether to look again.
+  // Bumped by every change (of a cell or the cursor), so a
+  // front-end can tell whether to look again.
   std::uint64_t version() const { return version_; }
+  // The version of the last change to the cell at 1-based (row, column), or
+  // to any cell of the row; 0 when none has changed since the screen was
+  // made. A write that leaves a cell as it was does not mark it.
+  std::uint64_t cellVersion(int row, int column) const {
+    return cellVersions_[static_cast<std::size_t>(index(row, column))];
+  }
+  std::uint64_t rowVersion(int row) const {
+    return rowVersions_[static_cast<std::size_t>(row - 1)];
+  }
   // How often the screen has scrolled; the program places all its text, so
   // a scroll means something ran off the bottom row.
   std::uint64_t scrolls() const { return scrolls_; }
 
  private:
   static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
-  void putCell(unsigned char byte, CellPart part);
+  // overPair: the cell is the lead of a character whose two cells are
+  // both written over now, so nothing need be broken.
+  void putCell(unsigned char byte, CellPart part, bool overPair = false);
   void advance();
   void scrollUp();
   // Blanks the other half of a double-byte character that a write splits.
   void breakCharacterAt(int row, int column);
+  // The cell at the index becomes `cell`, marked changed in the current
+  // version when it was not so already.
+  void set(int i, Cell cell) {
+    Cell& c = cells_[static_cast<std::size_t>(i)];
+    if (c == cell) return;
+    c = cell;
+    cellVersions_[static_cast<std::size_t>(i)] = version_;
+    rowVersions_[static_cast<std::size_t>(i / kScreenColumns)] = version_;
+  }
+  void touchAll();
 
   std::array<Cell, kScreenRows * kScreenColumns> cells_{};
   int row_ = 1;
   int column_ = 1;
   std::uint8_t colour_ = 7;
+  bool cursorShown_ = true;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
+  std::array<std::uint64_t, kScreenRows * kScreenColumns> cellVersions_{};
+  std::array<std::uint64_t, kScreenRows> rowVersions_{};
 };

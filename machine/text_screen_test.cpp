@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/frame_changes.h"
 #include "machine/sjis.h"
 #include "tests/screen_text.h"
 
@@ -116,6 +117,95 @@ TEST(TextScreen, WritesWrapsScrollsAndKeepsCharactersWhole) {
         }
       }
   }
+}
+
+// Every cell whose content a change alters is marked with a version newer
+// than the one seen before it, with its row; a write that leaves a cell as it
+// was marks nothing.
+TEST(TextScreen, MarksTheCellsAChangeAlters) {
+  struct Change {
+    const char* name;
+    std::function<void(TextScreen&)> act;
+    bool marksNothing;
+  };
+  const Change changes[] = {
+      {"text", [](TextScreen& s) { writeAt(s, 5, 3, "xy"); }, false},
+      {"the same text again", [](TextScreen& s) { writeAt(s, 2, 1, "abc"); }, true},
+      {"the same double-byte character again", [](TextScreen& s) { writeAt(s, 3, 10, "あ"); },
+       true},
+      {"another character over both halves", [](TextScreen& s) { writeAt(s, 3, 10, "い"); }, false},
+      {"half of a double-byte character", [](TextScreen& s) { writeAt(s, 3, 11, "z"); }, false},
+      {"a character that straddles two", [](TextScreen& s) { writeAt(s, 4, 11, "う"); }, false},
+      {"a blanked row", [](TextScreen& s) { s.blankRow(2); }, false},
+      {"a scroll", [](TextScreen& s) { writeAt(s, 25, 79, "abc"); }, false},
+      {"a clear", [](TextScreen& s) { s.clear(); }, false},
+      {"the cursor alone", [](TextScreen& s) { s.placeCursor(9, 9), s.showCursor(false); }, true},
+  };
+  for (const Change& c : changes) {
+    TextScreen s;
+    writeAt(s, 2, 1, "abc");
+    writeAt(s, 3, 10, "あ");
+    writeAt(s, 4, 10, "かき");
+    const TextScreen before = s;
+    const std::uint64_t seen = s.version();
+    c.act(s);
+    EXPECT_GT(s.version(), seen) << c.name;
+    int marked = 0;
+    for (int r = 1; r <= kScreenRows; ++r)
+      for (int col = 1; col <= kScreenColumns; ++col) {
+        const bool isMarked = s.cellVersion(r, col) > seen;
+        marked += isMarked;
+        if (!(s.cell(r, col) == before.cell(r, col))) {
+          EXPECT_TRUE(isMarked) << c.name << " at " << r << "," << col;
+        }
+        if (isMarked) {
+          EXPECT_GT(s.rowVersion(r), seen) << c.name << " row " << r;
+        }
+      }
+    if (c.marksNothing) {
+      EXPECT_EQ(marked, 0) << c.name;
+    }
+  }
+}
+
+TEST(ShownFrame, TellsWhatChangedSinceTheLastFrame) {
+  TextScreen screen;
+  GraphicPlane plane;
+  ShownFrame shown;
+  EXPECT_TRUE(shown.take(screen, plane).whole());
+  EXPECT_FALSE(shown.take(screen, plane).any());
+
+  writeAt(screen, 4, 7, "x");
+  plane.setPixel(100, 40, 3);  // block row 2, column 12
+  FrameChanges changes = shown.peek(screen, plane);
+  EXPECT_FALSE(changes.whole());
+  EXPECT_TRUE(changes.textRow(4) && changes.textCell(4, 7));
+  EXPECT_FALSE(changes.textRow(3) || changes.textCell(4, 6) || changes.textCell(4, 8));
+  EXPECT_TRUE(changes.planeRow(2) && changes.planeBlock(2, 12));
+  EXPECT_FALSE(changes.planeRow(1) || changes.planeBlock(2, 11));
+  EXPECT_TRUE(changes.cursor());  // moved on by the write
+  EXPECT_TRUE(shown.take(screen, plane).any());
+  EXPECT_FALSE(shown.take(screen, plane).any());
+
+  // The cursor hidden, then shown again where it was: nothing to draw.
+  screen.showCursor(false);
+  changes = shown.peek(screen, plane);
+  EXPECT_TRUE(changes.cursor());
+  EXPECT_FALSE(changes.text() || changes.plane());
+  screen.showCursor(true);
+  EXPECT_FALSE(shown.peek(screen, plane).any());
+
+  // A new run on the same screen and plane: every cell and block changed.
+  screen.reset();
+  plane.reset();
+  changes = shown.take(screen, plane);
+  for (int r = 1; r <= kScreenRows; ++r)
+    EXPECT_TRUE(changes.textCell(r, 80) && changes.planeRow(r - 1));
+  // Another screen, or a front-end that lost its display: all of it.
+  const TextScreen other;
+  EXPECT_TRUE(shown.peek(other, plane).whole());
+  shown.forget();
+  EXPECT_TRUE(shown.take(screen, plane).whole());
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // Keeps the picture of one screen and plane and brings it up to date by
-// composing again only the cells that changed since the last update: cells
-// whose text changed (with their neighbours, which a double-byte character
-// shares) and cells over plane blocks changed since.
+// composing again only the cells that changed since the last update (as the
+// screen and plane tell, machine/frame_changes.h): cells whose text changed
+// (with their neighbours, which a double-byte character shares) and cells
+// over plane blocks changed since.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "machine/frame_changes.h"
 #include "picture/picture.h"
 
 class PictureComposer {
@@ -21,13 +20,9 @@ class PictureComposer {
   const Picture& picture() const { return picture_; }
 
   // The next update composes the whole picture.
-  void invalidate() { whole_ = true; }
+  void invalidate() { shown_.forget(); }
 
  private:
   Picture picture_;
-  // The text as last composed, and the plane version seen then.
-  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
-  const GraphicPlane* plane_ = nullptr;
-  std::uint64_t planeVersion_ = 0;
-  bool whole_ = true;
+  ShownFrame shown_;
 };

@@ -106,7 +106,8 @@ for package in "${packages[@]}"; do
   names="$(sed 's/([^)]*)//g; s/[|,]/\n/g' <<<"$depends" | tr -d ' ')"
   program="$build/$package"
   for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 }')"
+    # ldd names the dynamic loader by its path alone.
+    path="$(ldd "$program" | awk -v l="$library" '$1 == l { print $3 } $1 ~ ("/" l "$") { print $1 }')"
     # dpkg knows a library by the path its package gave it, which a merged
     # /usr may reach through a link.
     owner="$({ dpkg -S "$path" || dpkg -S "$(readlink -f "$path")"; } 2>/dev/null | sed -n '1s/:.*//p')"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -188,7 +189,8 @@ void Renderer::put(const TermCell& cell, int column, int cells, std::string& out
   const bool underline = pen_.underline == 1;
   bool continues = stretch_.first != 0 && !stretch_.wide && cells == 1 &&
                    out.size() == stretch_.end && column == stretch_.first + stretch_.cells;
-  if (continues && underline && stretch_.first + 2 * (stretch_.cells + 1) - 1 > kScreenColumns) {
+  if (continues && underline && widensUnderline_ &&
+      stretch_.first + 2 * (stretch_.cells + 1) - 1 > kScreenColumns) {
     const TermCell before = stretch_.last;
     closeStretch();
     continues = false;
@@ -225,7 +227,7 @@ Renderer::Overrun Renderer::overrunOf(const Stretch& s) const {
 }
 
 void Renderer::closeStretch() {
-  if (stretch_.first != 0 && stretch_.underline) {
+  if (stretch_.first != 0 && stretch_.underline && widensUnderline_) {
     const Overrun o = overrunOf(stretch_);
     if (o.from <= o.to) overruns_.push_back(o);
   }
@@ -253,7 +255,7 @@ int Renderer::lastOverrunCell(const TermImage& wanted, int row, int drawnTo) con
       if (k > last && spoilt(o, k)) last = k;
   };
   for (const Overrun& o : overruns_) look(o);
-  if (stretch_.first != 0 && stretch_.underline) look(overrunOf(stretch_));
+  if (stretch_.first != 0 && stretch_.underline && widensUnderline_) look(overrunOf(stretch_));
   return last;
 }
 
@@ -324,6 +326,19 @@ bool Renderer::cheaperToRewrite(const TermImage& wanted, int row, int from, int 
   return bytes <= forwardMoveBytes(to - from + 1);
 }
 
+int Renderer::erasableTail(const TermImage& wanted, int row) const {
+  if (!erasesKnown()) return 0;
+  const TermCell& last = wanted.at(row, kScreenColumns);
+  const auto erased = [&](const TermCell& cell) {
+    return cell.isPlainBlank() && cell.span == Span::Narrow && cell.foreground == kAnyColour &&
+           cell.underline == kNoLine && !cell.reverse && cell.background == last.background;
+  };
+  int tail = kScreenColumns + 1;
+  while (tail > 1 && erased(wanted.at(row, tail - 1))) --tail;
+  // An erase (CSI K) costs three bytes, and perhaps a pen change.
+  return kScreenColumns + 1 - tail > 6 ? tail : 0;
+}
+
 void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   auto changed = [&](int c, int width) {
     if (!valid_) return true;
@@ -347,37 +362,80 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
     }
     c += width;
   }
-  if (runFirst != 0) runs[count++] = {runFirst, runLast};
+  if (runFirst == 0) return;
+  runs[count++] = {runFirst, runLast};
+
+  // Blanks to the end of the row go as one erase, when the change reaches them.
+  int tail = erasableTail(wanted, row);
+  if (tail != 0 && runLast < tail) tail = 0;
+  const int lastDrawn = tail != 0 ? tail - 1 : kScreenColumns;
 
   // Each run is followed by the cells its underline ran over, as a full
-  // redraw follows it with the rest of the row.
+  // redraw follows it with the rest of the row (an erase clears those in
+  // the tail).
   overruns_.clear();
   int drawnTo = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (runs[i].second <= drawnTo) continue;
-    drawnTo = drawRun(wanted, row, std::max(runs[i].first, drawnTo + 1), runs[i].second, out);
-    for (int k = lastOverrunCell(wanted, row, drawnTo); k != 0;
+    const int last = std::min(runs[i].second, lastDrawn);
+    const int first = std::max(runs[i].first, drawnTo + 1);
+    if (last < first) continue;
+    drawnTo = drawRun(wanted, row, first, last, out);
+    for (int k = lastOverrunCell(wanted, row, drawnTo); k != 0 && drawnTo < lastDrawn;
          k = lastOverrunCell(wanted, row, drawnTo))
-      drawnTo = drawRun(wanted, row, drawnTo + 1, k, out);
+      drawnTo = drawRun(wanted, row, drawnTo + 1, std::min(k, lastDrawn), out);
   }
   closeStretch();
+  if (tail == 0) return;
+  moveTo(row, tail, out);
+  usePen(wanted.at(row, tail), out);
+  out += "\x1b[K";
+}
+
+bool Renderer::clear(const TermImage& wanted, std::string& out) {
+  out += "\x1b[?25l\x1b[0m\x1b[?7l";
+  cursorShown_ = false;
+  pen_ = Pen{kDefault, kDefault, kUnknown, 0, 0};
+  // What an erased cell is: a blank in the terminal's own colours, which
+  // only a frame without colours shows as they are; or, where the terminal
+  // erases in the current background, a blank in the background most cells
+  // want. Only the cells that equal it are left out of the frame.
+  TermCell erased;
+  bool known = colours_ == ColourMode::None;
+  if (!known && erasesInBackground_) {
+    std::array<int, 16> counts{};
+    for (const TermCell& cell : wanted.cells)
+      ++counts[static_cast<std::size_t>(cell.background & 15)];
+    const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    erased.background = static_cast<std::int8_t>(most);
+    out += "\x1b[" + backgroundParams(erased.background, colours_) + "m";
+    pen_.background = erased.background;
+    known = true;
+  }
+  out += "\x1b[H\x1b[2J";
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  shown_.rows = wanted.rows;
+  shown_.cells.assign(wanted.cells.size(), erased);
+  return known;
 }
 
 std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep,
                             bool showCursor) {
   std::string out;
   if (valid_ && shown_.rows != wanted.rows) valid_ = false;
-  if (!valid_) {
-    // Cursor hidden, attributes reset, auto-wrap off, then a clear screen.
-    out += "\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J";
-    cursorShown_ = false;
-    pen_ = Pen{kDefault, kDefault, kUnknown, 0, 0};
-    cursorRow_ = 1;
-    cursorColumn_ = 1;
-  }
+  if (!valid_) valid_ = clear(wanted, out);
   std::string cells;
-  for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);
-  shown_ = wanted;
+  if (!valid_) {
+    for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);
+    shown_ = wanted;
+  } else {
+    // Only the rows that differ, each compared as a whole first.
+    for (int r = 1; r <= wanted.rows; ++r) {
+      if (wanted.sameRow(shown_, r)) continue;
+      drawRow(wanted, r, cells);
+      std::memcpy(&shown_.at(r, 1), &wanted.at(r, 1), sizeof(TermCell) * kScreenColumns);
+    }
+  }
   valid_ = true;
 
   if (cells.size() > kLargestFrameWithCursorShown && cursorShown_) {

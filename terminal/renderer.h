@@ -13,10 +13,20 @@
 class Renderer {
  public:
   // Without `underlineColour` no SGR 58 is sent (a terminal that misreads
-  // its colon form).
+  // its colon form). With `erasesInBackground` the terminal is taken to
+  // erase cells in the current background (as nearly all do; GNU screen
+  // does not by default). With `widensUnderline` the terminal is taken to
+  // draw an underline twice as wide as the text it draws in one go (xterm
+  // with Unifont): each frame cuts such lines before the border and draws
+  // again the cells they ran over.
   explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8,
-                    bool underlineColour = true)
-      : colours_(colours), charset_(charset), underlineColour_(underlineColour) {}
+                    bool underlineColour = true, bool erasesInBackground = true,
+                    bool widensUnderline = false)
+      : colours_(colours),
+        charset_(charset),
+        underlineColour_(underlineColour),
+        erasesInBackground_(erasesInBackground),
+        widensUnderline_(widensUnderline) {}
 
   // The bytes that make the terminal show `wanted` with the cursor at (row,
   // column), shown or hidden: only the cells that differ from what it shows.
@@ -26,7 +36,8 @@ class Renderer {
                     bool showCursor = true);
 
   // Forgets what the terminal shows: the next frame clears it and draws
-  // every cell (after a resize, a resume, or at the start).
+  // every cell that a clear leaves otherwise (after a resize, a resume, or
+  // at the start).
   void invalidate() { valid_ = false; }
 
   // The bytes that hand the terminal back: attributes reset, the cursor on a
@@ -79,6 +90,11 @@ class Renderer {
   };
 
   void drawRow(const TermImage& wanted, int row, std::string& out);
+  // The first column of the row's blank tail, the cells up to column 80
+  // that an erase in their background leaves as they are wanted; 0 when
+  // the terminal's erase is not known or the tail is too short to be worth
+  // an erase.
+  int erasableTail(const TermImage& wanted, int row) const;
   bool cheaperToRewrite(const TermImage& wanted, int row, int from, int to) const;
   int drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
   void moveTo(int row, int column, std::string& out);
@@ -89,9 +105,18 @@ class Renderer {
   Overrun overrunOf(const Stretch& s) const;
   int lastOverrunCell(const TermImage& wanted, int row, int drawnTo) const;
 
+  // Clears the terminal: the pen plain, auto-wrap off, the cursor hidden
+  // and home. Returns whether the cells the clear leaves are known.
+  bool clear(const TermImage& wanted, std::string& out);
+  // Whether an erase leaves blanks in the terminal's current background
+  // (where colours are sent) or in its own colours (where none are).
+  bool erasesKnown() const { return erasesInBackground_ || colours_ == ColourMode::None; }
+
   ColourMode colours_;
   Charset charset_;
   bool underlineColour_;
+  bool erasesInBackground_;
+  bool widensUnderline_;
   bool valid_ = false;
   TermImage shown_;
   Pen pen_;

@@ -208,6 +208,14 @@ class ModelTerminal {
       case 'J':
         clear();
         break;
+      case 'K':
+        // Erased to the end of the row: blanks in no pen of their own.
+        breakWide(column_);
+        for (int c = column_; c <= kScreenColumns; ++c) {
+          cells_[index(row_, c)] = " ";
+          pens_[index(row_, c)] = Pen{};
+        }
+        break;
       default:
         ADD_FAILURE() << "unexpected control " << final;
     }
@@ -344,7 +352,7 @@ TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsWhereTheTerminalDrawsItTwiceAs
   plane.clear(9);
   drawTableGrid(plane, 18);
   std::mt19937 random(17);
-  Renderer renderer;
+  Renderer renderer(ColourMode::Standard, Charset::Utf8, true, true, true);
   ModelTerminal terminal(1, true);
   for (std::size_t frame = 0; frame < 400; ++frame) {
     screen.placeCursor(1 + static_cast<int>(random() % 24), 1 + static_cast<int>(random() % 80));
@@ -361,7 +369,7 @@ TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsWhereTheTerminalDrawsItTwiceAs
 // closing question: the data entry, the editor, the result.
 TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsInARaceOfAnySize) {
   for (int runners : {5, 12, 16, 18}) {
-    Renderer renderer;
+    Renderer renderer(ColourMode::Standard, Charset::Utf8, true, true, true);
     ModelTerminal terminal(1, true);
     std::size_t frame = 0;
     bool good = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "machine/sjis.h"
@@ -34,8 +35,13 @@ TEST(ColourMap, TextBrightPlaneNormalOrExact) {
   }
   EXPECT_EQ(backgroundParams(9, ColourMode::Direct), "48;2;0;0;255");
   EXPECT_EQ(underlineColourParams(6, ColourMode::Direct), "58:2::255:255:0");
-  // The picture's colours and the terminal's come from the one table.
-  for (int p = 0; p < kPaletteSize; ++p) EXPECT_EQ(kPalette[p], paletteEntry(p).rgb) << p;
+  // The exact colours are the picture's.
+  for (int p = 0; p < kPaletteSize; ++p) {
+    const Rgb c = kPalette[static_cast<std::size_t>(p)];
+    EXPECT_EQ(foregroundParams(p, ColourMode::Direct),
+              "38;2;" + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b))
+        << p;
+  }
 }
 
 // An entry-table corner: background 9, grid in 6 from (64, 32), header
@@ -160,10 +166,44 @@ struct RendererTest : ::testing::Test {
 };
 
 TEST_F(RendererTest, FirstFrameClearsAndHidesTheCursor) {
-  std::string first = draw();
-  EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_EQ(first.substr(first.size() - 9), "\x1b[H\x1b[?25h");
+  // A blank screen is the clear alone, in the screen's background.
+  EXPECT_EQ(draw(), "\x1b[?25l\x1b[0m\x1b[?7l\x1b[40m\x1b[H\x1b[2J\x1b[?25h");
   EXPECT_EQ(draw(), "");
+}
+
+// After a clear only the cells that differ from an erased one are sent: a
+// terminal that erases in the default background gets every cell whose
+// background it would not show; without colours, the erased cells are the
+// program's blanks.
+TEST(RendererClear, SendsOnlyTheCellsAClearDoesNotLeave) {
+  TextScreen screen;
+  GraphicPlane plane;
+  plane.clear(5);
+  screen.placeCursor(3, 4);
+  screen.write("ab");
+  const TermImage image = composeImage(screen, plane, {24, false});
+  const std::string clear = "\x1b[?25l\x1b[0m\x1b[?7l";
+  Renderer renderer;
+  EXPECT_EQ(renderer.frame(image, 1, 1),
+            clear + "\x1b[46m\x1b[H\x1b[2J\x1b[3;4H\x1b[97mab\x1b[H\x1b[?25h");
+  // Erased in the default background: every cell written.
+  const std::string all =
+      Renderer(ColourMode::Standard, Charset::Utf8, true, false).frame(image, 1, 1);
+  EXPECT_EQ(all.rfind(clear + "\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(std::count(all.begin(), all.end(), ' '), 24 * 80 - 2);
+  EXPECT_EQ(Renderer(ColourMode::None).frame(composeImage(screen, plane, {24, true}), 1, 1),
+            clear + "\x1b[H\x1b[2J\x1b[3;4Hab\x1b[H\x1b[?25h");
+
+  // Blanks to the end of a row go as one erase; a few as blanks.
+  screen.placeCursor(3, 4);
+  screen.write("  ");
+  EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1), "\n\n\x1b[K\x1b[H");
+  screen.placeCursor(3, 75);
+  screen.write("wxy");
+  renderer.frame(composeImage(screen, plane, {24, false}), 1, 1);
+  screen.placeCursor(3, 76);
+  screen.write("  ");
+  EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1), "\x1b[3;76H  \x1b[H");
 }
 
 TEST_F(RendererTest, SendsOnlyWhatChanged) {
@@ -245,18 +285,30 @@ TEST_F(RendererTest, OnlyALargeFrameHidesTheCursor) {
   EXPECT_EQ(large.substr(large.size() - 6), "\x1b[?25h");
 }
 
-// After an underlined stretch come the cells its line runs over where the
-// terminal draws it twice as wide as its text (xterm with Unifont): here two
-// cells without a line, sent again as a full redraw sends them.
+// An underlined x after the line's blank. Where the terminal draws the
+// underline twice as wide as its text (xterm with Unifont) come the cells
+// its line runs over, here two without a line, sent again as a full redraw
+// sends them; elsewhere nothing follows.
 TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
-  plane.clear(9);
-  draw();
-  plane.drawLine(64, 32, 79, 32, 6);  // under row 2, columns 9 and 10
-  screen.setColour(6);
-  screen.placeCursor(2, 10);
-  screen.write("x");
-  screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[24m  \x1b[H");
+  const struct {
+    bool widensUnderline;
+    const char* expected;
+  } cases[] = {
+      {false, "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[H"},
+      {true, "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[24m  \x1b[H"},
+  };
+  for (const auto& c : cases) {
+    renderer = Renderer(ColourMode::Standard, Charset::Utf8, true, true, c.widensUnderline);
+    screen = TextScreen{};
+    plane.clear(9);
+    draw();
+    plane.drawLine(64, 32, 79, 32, 6);  // under row 2, columns 9 and 10
+    screen.setColour(6);
+    screen.placeCursor(2, 10);
+    screen.write("x");
+    screen.placeCursor(1, 1);
+    EXPECT_EQ(draw(), c.expected) << "widens the underline: " << c.widensUnderline;
+  }
 }
 
 // GNU screen and mlterm read the colon form as 58;5;11, 5 being blink: for
@@ -270,7 +322,7 @@ TEST_F(RendererTest, NoUnderlineColourWhereItWouldBlink) {
   screen.placeCursor(2, 10);
   screen.write("x");
   screen.placeCursor(1, 1);
-  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4;93m x\x1b[24m  \x1b[H");
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4;93m x\x1b[H");
 }
 
 // A mark or an arrow over a grid line: the mark, then a blank as empty cells
@@ -295,18 +347,18 @@ TEST(RendererColours, ExactColoursWhereTheTerminalTakesThem) {
   plane.clear(9);
   Renderer renderer(ColourMode::Direct);
   const std::string first = renderer.frame(composeImage(screen, plane, {24, false}), 1, 1);
-  EXPECT_EQ(first.rfind("\x1b[?25l\x1b[0m\x1b[?7l\x1b[H\x1b[2J\x1b[48;2;0;0;255m ", 0), 0u);
+  EXPECT_EQ(first, "\x1b[?25l\x1b[0m\x1b[?7l\x1b[48;2;0;0;255m\x1b[H\x1b[2J\x1b[?25h");
   plane.drawLine(64, 32, 79, 32, 6);
   screen.setColour(6);
   screen.placeCursor(2, 10);
   screen.write("x");
   EXPECT_EQ(renderer.frame(composeImage(screen, plane, {24, false}), 1, 1),
-            "\n\x1b[9G\x1b[4m\x1b[58:2::255:255:0m\x1b[38;2;255;255;0m x\x1b[24m  \x1b[H");
-  // Without colour, nothing but the underline.
+            "\n\x1b[9G\x1b[4m\x1b[58:2::255:255:0m\x1b[38;2;255;255;0m x\x1b[H");
+  // Without colour, nothing but the underline (still on from the line's
+  // blanks, the last cells drawn).
   Renderer plain(ColourMode::None);
   plain.frame(composeImage(TextScreen{}, plane, {24, true}), 1, 1);
-  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1),
-            "\n\x1b[9C\x1b[4mx\x1b[24m \x1b[H");
+  EXPECT_EQ(plain.frame(composeImage(screen, plane, {24, true}), 1, 1), "\n\x1b[9Cx\x1b[H");
 }
 
 // In EUC-JP and Shift-JIS the characters go in that set; the thin edge

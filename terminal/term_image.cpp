@@ -5,12 +5,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "machine/device.h"
 #include "machine/sjis.h"
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 // A line fills at least half of the cell's width (horizontal) or height
 // (vertical); text strokes and stray pixels do not.
 constexpr int kHorizontalLineMin = kCellWidth / 2;
@@ -247,22 +246,31 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
                                        const ImageOptions& options) {
   const int rows = std::clamp(options.rows, 1, kScreenRows);
   if (rows != image_.rows || options.noColour != options_.noColour ||
-      options.blockEdges != options_.blockEdges || plane_ != &plane ||
-      plane.version() < planeVersion_)
-    whole_ = true;
+      options.blockEdges != options_.blockEdges)
+    shown_.forget();
   options_ = options;
-  const bool whole = whole_;
+  const FrameChanges changes = shown_.take(screen, plane);
+  const bool whole = changes.whole();
   if (whole) {
     image_.rows = rows;
     image_.cells.assign(static_cast<std::size_t>(rows * kScreenColumns), TermCell{});
+  } else if (!changes.text() && !changes.plane()) {
+    return image_;
   }
 
-  // Cells to compose again, with a column either side spare.
-  std::array<std::array<bool, kScreenColumns + 2>, kScreenRows + 1> dirty{};
+  // Cells to compose again, with a column either side spare, and the rows
+  // that hold any.
+  std::array<std::array<bool, kScreenColumns + 2>, kScreenRows + 1> dirty;
+  std::array<bool, kScreenRows + 1> dirtyRow{};
   auto mark = [&](int r, int c) {
     if (r < 1 || r > rows) return;
+    auto& row = dirty[static_cast<std::size_t>(r)];
+    if (!dirtyRow[static_cast<std::size_t>(r)]) {
+      row.fill(false);
+      dirtyRow[static_cast<std::size_t>(r)] = true;
+    }
     for (int k = std::max(1, c - 2); k <= std::min(kScreenColumns, c + 2); ++k)
-      dirty[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = true;
+      row[static_cast<std::size_t>(k)] = true;
   };
 
   // The plane's changed blocks: their look again, and the cells that read
@@ -270,9 +278,9 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   // lies on the block's top pixel row).
   bool backgroundsChanged = whole;
   for (int r = 1; r <= kScreenRows; ++r) {
-    if (!whole && plane.blockRowVersion(r - 1) <= planeVersion_) continue;
+    if (!changes.planeRow(r - 1)) continue;
     for (int c = 1; c <= kScreenColumns; ++c) {
-      if (!whole && plane.blockVersion(r - 1, c - 1) <= planeVersion_) continue;
+      if (!changes.planeBlock(r - 1, c - 1)) continue;
       BlockLook& l = looks_[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
       const BlockLook was = l;
       l = lookOfBlock(plane, r, c);
@@ -283,13 +291,10 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   }
 
   // The text's changed cells.
-  for (int r = 1; r <= kScreenRows; ++r) {
-    const Cell* now = &screen.cell(r, 1);
-    Cell* before = cells_.data() + (r - 1) * kScreenColumns;
-    if (!whole && std::memcmp(now, before, sizeof(Cell) * kScreenColumns) == 0) continue;
+  for (int r = 1; r <= rows; ++r) {
+    if (!changes.textRow(r)) continue;
     for (int c = 1; c <= kScreenColumns; ++c)
-      if (whole || !(now[c - 1] == before[c - 1])) mark(r, c);
-    std::memcpy(before, now, sizeof(Cell) * kScreenColumns);
+      if (changes.textCell(r, c)) mark(r, c);
   }
 
   // The background most cells of the shown rows have: without colours,
@@ -307,6 +312,7 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   }
 
   for (int r = 1; r <= rows; ++r) {
+    if (!dirtyRow[static_cast<std::size_t>(r)]) continue;
     const auto& row = dirty[static_cast<std::size_t>(r)];
     for (int c = 1; c <= kScreenColumns; ++c) {
       if (!row[static_cast<std::size_t>(c)]) continue;
@@ -320,10 +326,6 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= kScreenColumns; ++c)
         image_.at(r, c).reverse = look(r, c).background == 0 && screenBackground_ != 0;
-
-  plane_ = &plane;
-  planeVersion_ = plane.version();
-  whole_ = false;
   return image_;
 }
 

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "machine/frame_changes.h"
 #include "machine/graphic_plane.h"
 #include "machine/text_screen.h"
 
@@ -34,8 +37,12 @@ struct TermCell {
 
   std::string_view character() const { return {text.data(), length}; }
   bool isPlainBlank() const { return length == 1 && text[0] == ' '; }
-  bool operator==(const TermCell&) const = default;
+  // Compared as bytes (every byte of a cell is a member's): one word.
+  bool operator==(const TermCell& other) const {
+    return std::memcmp(this, &other, sizeof(TermCell)) == 0;
+  }
 };
+static_assert(std::has_unique_object_representations_v<TermCell>, "a cell has no padding");
 
 struct TermImage {
   int rows = 0;
@@ -45,6 +52,10 @@ struct TermImage {
   const TermCell& at(int row, int column) const { return cells[index(row, column)]; }
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+  }
+  // Whether row r holds the same cells in both images.
+  bool sameRow(const TermImage& other, int row) const {
+    return std::memcmp(&at(row, 1), &other.at(row, 1), sizeof(TermCell) * kScreenColumns) == 0;
   }
   bool operator==(const TermImage&) const = default;
 };
@@ -69,16 +80,17 @@ TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
 
 // Keeps the image of one screen and plane and brings it up to date by
 // composing again only the cells whose text or plane blocks changed since
-// the last update, with the neighbours that share their lines and
-// characters. The image always equals composeImage of the same screen, plane
-// and options. Given another plane or other options it composes it all.
+// the last update (as the screen and plane tell, machine/frame_changes.h),
+// with the neighbours that share their lines and characters. The image
+// always equals composeImage of the same screen, plane and options. Given
+// another screen, plane or other options it composes it all.
 class ImageComposer {
  public:
   const TermImage& update(const TextScreen& screen, const GraphicPlane& plane,
                           const ImageOptions& options);
   const TermImage& image() const { return image_; }
   // The next update composes the whole image.
-  void invalidate() { whole_ = true; }
+  void invalidate() { shown_.forget(); }
 
   // What the plane gives a cell.
   struct BlockLook {
@@ -98,12 +110,9 @@ class ImageComposer {
 
   TermImage image_;
   ImageOptions options_;
-  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
   std::array<BlockLook, kScreenRows * kScreenColumns> looks_{};
   int screenBackground_ = 0;
-  const GraphicPlane* plane_ = nullptr;
-  std::uint64_t planeVersion_ = 0;
-  bool whole_ = true;
+  ShownFrame shown_;
 };
 
 // The image with its text alone: no colours, no grid (lines and the glyphs

@@ -24,7 +24,8 @@ TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions op
     : in_(inputFd),
       out_(outputFd),
       options_(options),
-      renderer_(options.colours, options.charset, options.traits.underlineColour),
+      renderer_(options.colours, options.charset, options.traits.underlineColour,
+                options.traits.erasesInBackground, options.traits.widensUnderline),
       decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
@@ -125,8 +126,8 @@ void TerminalFrontend::checkSize() {
   }
   tooSmall_ = columns_ < kNeededColumns || rows_ < kNeededRows;
   renderer_.invalidate();
-  imageStale_ = true;
-  drawnStale_ = true;
+  image_.invalidate();
+  drawn_.forget();
   if (!tooSmall_) return;
   write(tooSmallNotice());
 }
@@ -181,43 +182,28 @@ void TerminalFrontend::handleSignals() {
   }
 }
 
-void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane,
-                              bool showCursor) {
+void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plane) {
   if (hungUp_ || hangUpSignalled_ || tooSmall_) return;
-  const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
-  if (imageStale_ || image_.image().rows != rows || screen.version() != screenVersion_ ||
-      plane.version() != planeVersion_) {
-    image_.update(
-        screen, plane,
-        ImageOptions{rows, options_.colours == ColourMode::None, options_.traits.drawsBoxGlyphs});
-    screenVersion_ = screen.version();
-    planeVersion_ = plane.version();
-    imageStale_ = false;
-  }
   // One bell for each beep, but a flood of refused keys (a long paste)
   // rings only as often as the limiter lets it.
   const bool bell = beepPending_ && bells_.allow(nowMillis());
   beepPending_ = false;
   // Nothing new to show: no frame to compute, only the bell.
-  if (drawnVersion_ == screenVersion_ && drawnPlaneVersion_ == planeVersion_ &&
-      drawnCursorRow_ == screen.cursorRow() && drawnCursorColumn_ == screen.cursorColumn() &&
-      drawnCursorShown_ == showCursor && !drawnStale_) {
+  if (!drawn_.take(screen, plane).any()) {
     if (bell) write("\a");
     return;
   }
-  write(
-      renderer_.frame(image_.image(), screen.cursorRow(), screen.cursorColumn(), bell, showCursor));
-  drawnVersion_ = screenVersion_;
-  drawnPlaneVersion_ = planeVersion_;
-  drawnCursorRow_ = screen.cursorRow();
-  drawnCursorColumn_ = screen.cursorColumn();
-  drawnCursorShown_ = showCursor;
-  drawnStale_ = false;
+  const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
+  const TermImage& image = image_.update(
+      screen, plane,
+      ImageOptions{rows, options_.colours == ColourMode::None, options_.traits.drawsBoxGlyphs});
+  write(renderer_.frame(image, screen.cursorRow(), screen.cursorColumn(), bell,
+                        screen.cursorShown()));
 }
 
 void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
   if (!started_ || restored_) return;
-  render(screen, plane, true);
+  render(screen, plane);
 }
 
 void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
@@ -230,7 +216,7 @@ void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane&
     if (use == KeyUse::Redraw) {
       // Something else may have written over the screen.
       renderer_.invalidate();
-      drawnStale_ = true;
+      drawn_.forget();
     } else if (options_.screenshot) {
       showTitle(options_.screenshot(screen, plane));
     }
@@ -322,7 +308,7 @@ Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plan
   for (bool looked = false;; looked = true) {
     handleSignals();
     takeOwnKeys(screen, plane);
-    render(screen, plane, wait == KeyWait::Block);
+    render(screen, plane);
     if (keyReady()) return takeKey();
     if (wait == KeyWait::Poll && looked) return {};
     waitForInput(wait == KeyWait::Block);
@@ -333,7 +319,7 @@ void TerminalFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& pl
   for (;;) {
     handleSignals();
     takeOwnKeys(screen, plane);
-    render(screen, plane, false);
+    render(screen, plane);
     if (keyReady()) return;
     waitForInput(true);
   }

@@ -62,10 +62,9 @@ class TerminalFrontend : public Frontend {
  private:
   // Acts on the signals that came in: the ways out, a suspend, a resize.
   void handleSignals();
-  // Brings the display up to date (nothing while the terminal is too small),
-  // the cursor shown or hidden (while the correction editor polls, its dark
-  // cell is the cursor).
-  void render(const TextScreen& screen, const GraphicPlane& plane, bool showCursor);
+  // Brings the display up to date, the cursor where the screen has it and
+  // shown as the screen says (nothing while the terminal is too small).
+  void render(const TextScreen& screen, const GraphicPlane& plane);
   // The bytes that hand the terminal back (see restore).
   std::string handBackBytes() const;
   // The notice shown while the terminal is too small.
@@ -111,17 +110,8 @@ class TerminalFrontend : public Frontend {
   int rows_ = kNeededRows;
   bool tooSmall_ = false;
   ImageComposer image_;
-  std::uint64_t screenVersion_ = 0;
-  std::uint64_t planeVersion_ = 0;
-  bool imageStale_ = true;
-
   // What the last frame sent showed, so that an unchanged one costs nothing.
-  std::uint64_t drawnVersion_ = 0;
-  std::uint64_t drawnPlaneVersion_ = 0;
-  int drawnCursorRow_ = 0;
-  int drawnCursorColumn_ = 0;
-  bool drawnCursorShown_ = true;
-  bool drawnStale_ = true;
+  ShownFrame drawn_;
   // Every beep rings the bell; a flood merges (machine/bell_limiter.h).
   BellLimiter bells_;
 

@@ -21,5 +21,9 @@ TerminalTraits terminalTraits(const std::function<std::string(const char*)>& var
   traits.underlineColour = !(screenLike || mlterm || rxvt || linuxConsole);
   traits.titleStack = !(inScreen || mlterm || rxvt || linuxConsole);
   traits.drawsBoxGlyphs = kitty && !multiplexed && !inScreen;
+  traits.erasesInBackground = !inScreen;
+  // xterm names itself in XTERM_VERSION (TERM alone is claimed by many).
+  // Under a multiplexer the lines are the multiplexer's to draw.
+  traits.widensUnderline = !variable("XTERM_VERSION").empty() && !multiplexed && !inScreen;
   return traits;
 }

@@ -13,11 +13,27 @@ struct TraitsCase {
   bool underlineColour;
   bool titleStack;
   bool drawsBoxGlyphs;
+  bool erasesInBackground = true;
+  bool widensUnderline = false;
 };
 
 TEST(TerminalTraits, FromTheNamesATerminalRunsUnder) {
   const TraitsCase cases[] = {
-      {"xterm", {{"TERM", "xterm-256color"}}, true, true, false},
+      {"a terminal calling itself xterm", {{"TERM", "xterm-256color"}}, true, true, false},
+      {"xterm",
+       {{"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(379)"}},
+       true,
+       true,
+       false,
+       true,
+       true},
+      {"tmux in xterm",
+       {{"TERM", "tmux-256color"},
+        {"TMUX", "/tmp/tmux-0/default,1,0"},
+        {"XTERM_VERSION", "XTerm(379)"}},
+       true,
+       true,
+       false},
       {"VTE", {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}}, true, true, false},
       {"kitty", {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}}, true, true, true},
       {"tmux", {{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, false, true, false},
@@ -30,14 +46,16 @@ TEST(TerminalTraits, FromTheNamesATerminalRunsUnder) {
        {{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"STY", "1.pts-0.host"}},
        false,
        false,
+       false,
        false},
       {"tmux in kitty", {{"TERM", "tmux-256color"}, {"KITTY_WINDOW_ID", "1"}}, true, true, false},
       {"GNU screen",
        {{"TERM", "screen.xterm-256color"}, {"STY", "1.pts-0.host"}},
        false,
        false,
+       false,
        false},
-      {"GNU screen without STY", {{"TERM", "screen"}}, false, false, false},
+      {"GNU screen without STY", {{"TERM", "screen"}}, false, false, false, false},
       {"mlterm", {{"TERM", "xterm"}, {"MLTERM", "3.9.3"}}, false, false, false},
       {"rxvt-unicode", {{"TERM", "rxvt-unicode-256color"}}, false, false, false},
       {"the Linux console", {{"TERM", "linux"}}, false, false, false},
@@ -51,6 +69,8 @@ TEST(TerminalTraits, FromTheNamesATerminalRunsUnder) {
     EXPECT_EQ(traits.underlineColour, c.underlineColour);
     EXPECT_EQ(traits.titleStack, c.titleStack);
     EXPECT_EQ(traits.drawsBoxGlyphs, c.drawsBoxGlyphs);
+    EXPECT_EQ(traits.erasesInBackground, c.erasesInBackground);
+    EXPECT_EQ(traits.widensUnderline, c.widensUnderline);
   }
 }
 

@@ -39,7 +39,8 @@ void WebFrontend::startAgain() {
   beepPending_ = false;
 }
 
-void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane, bool cursorShown) {
+void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
+  const bool cursorShown = screen.cursorShown();
   PixelRect changed = composer_.update(screen, plane);
   if (!changed.empty()) {
     toRgba8(composer_.picture(), changed, rgba_.data());
@@ -79,7 +80,7 @@ bool WebFrontend::takeKey(Key& key) {
 }
 
 Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
-  present(screen, plane, wait == KeyWait::Block);
+  present(screen, plane);
   Key key;
   while (!takeKey(key)) {
     if (wait == KeyWait::Poll) return {};
@@ -89,7 +90,7 @@ Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, Ke
 }
 
 void WebFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
-  present(screen, plane, false);
+  present(screen, plane);
   if (!browser::keyPending()) browser::waitForKey();
 }
 

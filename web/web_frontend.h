@@ -22,7 +22,7 @@ class WebFrontend : public Frontend {
   Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
   void show(const TextScreen& screen, const GraphicPlane& plane) override {
-    present(screen, plane, cursorShown_);
+    present(screen, plane);
   }
   void beep() override { beepPending_ = true; }
   DateTime now() override;
@@ -35,15 +35,14 @@ class WebFrontend : public Frontend {
 
  private:
   // Draws what changed since the last frame, moves the cursor mark (shown
-  // or not), rings the bell.
-  void present(const TextScreen& screen, const GraphicPlane& plane, bool cursorShown);
+  // or not, as the screen says), rings the bell.
+  void present(const TextScreen& screen, const GraphicPlane& plane);
   // The key the page has queued, as the program reads it; nothing when none.
   bool takeKey(Key& key);
 
   PictureComposer composer_;
   std::vector<std::uint8_t> rgba_;
-  // The cursor mark as the page shows it. It is hidden while the correction
-  // editor polls: its dark cell is its cursor.
+  // The cursor mark as the page shows it.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool cursorShown_ = true;

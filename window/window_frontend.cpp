@@ -175,11 +175,11 @@ void WindowFrontend::refresh(const PixelRect& changed) {
   send();
 }
 
-void WindowFrontend::present(const TextScreen& screen, const GraphicPlane& plane,
-                             bool cursorWanted) {
+void WindowFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
   if (surface_ == nullptr) return;
   const PixelRect changed = composer_.update(screen, plane);
   const Bar bar{screen.cursorRow(), screen.cursorColumn(), cursorColour(screen)};
+  const bool cursorWanted = screen.cursorShown();
   // After a key or a move the cursor shows at once, then blinks.
   if (!changed.empty() || bar != cursor_ || cursorWanted != cursorWanted_) {
     cursor_ = bar;
@@ -315,20 +315,18 @@ Key WindowFrontend::takeKey() {
 
 Key WindowFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
   const bool block = wait == KeyWait::Block;
-  // While the correction editor polls, its darkened cell is the cursor.
-  present(screen, plane, block);
+  present(screen, plane);
   pump(block);
   return keyReady() ? takeKey() : Key{};
 }
 
 void WindowFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
-  present(screen, plane, false);
+  present(screen, plane);
   pump(true);
 }
 
 void WindowFrontend::show(const TextScreen& screen, const GraphicPlane& plane) {
-  // The cursor as the last wait had it.
-  present(screen, plane, cursorWanted_);
+  present(screen, plane);
 }
 
 void WindowFrontend::beep() { beeper_->beep(nowMillis()); }

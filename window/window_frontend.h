@@ -86,8 +86,9 @@ class WindowFrontend : public Frontend {
     bool operator==(const Bar&) const = default;
   };
 
-  // Brings the picture up to date and sends what changed.
-  void present(const TextScreen& screen, const GraphicPlane& plane, bool cursorWanted);
+  // Brings the picture up to date and sends what changed, the cursor's bar
+  // where the screen has it while the screen shows its cursor.
+  void present(const TextScreen& screen, const GraphicPlane& plane);
   // Paints the picture's changed area, the bar as it should be now, and
   // sends the areas touched.
   void refresh(const PixelRect& changed);
@@ -124,7 +125,7 @@ class WindowFrontend : public Frontend {
 
   PictureComposer composer_;
 
-  // The cursor: wanted (while a key is awaited), where, and as drawn.
+  // The cursor: wanted (while the screen shows it), where, and as drawn.
   bool cursorWanted_ = false;
   Bar cursor_;
   std::optional<Bar> drawnBar_;

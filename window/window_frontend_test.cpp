@@ -188,7 +188,8 @@ TEST_F(WindowKeyTest, TheCursorIsABarInTheTextColourOfItsCellWhileAKeyIsAwaited)
     for (int x = bar.x * 2; x < (bar.x + bar.width) * 2; ++x)
       ASSERT_EQ(shown.pixels[static_cast<std::size_t>(y * shown.width + x)], argbOf(6)) << x;
 
-  // Polling (the correction editor): no bar, the picture alone.
+  // The cursor hidden (the correction editor's wait): no bar, the picture alone.
+  machine.screen().showCursor(false);
   EXPECT_EQ(next(KeyWait::Poll), "");
   EXPECT_EQ(differences(frontend.readBack(), picture(), 2), "");
 }

@@ -46,19 +46,15 @@ Played play(const std::vector<ScriptStep>& steps, std::size_t count) {
   auto run = [&] {
     ScriptedFrontend frontend;
     for (const Key& k : keysOfRun) frontend.key(k);
-    // A wait that ran out of keys: a key wait shows the cursor; the editor's
-    // poll finds no key and sleeps (Await), its cursor hidden.
-    FrameCause lastWait = FrameCause::KeyWait;
-    frontend.onFrame([&](const TextScreen&, const GraphicPlane&, FrameCause cause) {
-      if (cause != FrameCause::Show) lastWait = cause;
-    });
+    // A wait that ran out of keys: the cursor as the program left it (the
+    // correction editor hides it while it waits).
     Machine machine(frontend);
     Console console(machine);
     played.cursor = "hidden";
     try {
       runMainFlow(console);
     } catch (const ScriptEnded&) {
-      if (lastWait == FrameCause::KeyWait)
+      if (machine.screen().cursorShown())
         played.cursor = std::to_string(machine.screen().cursorRow()) + "," +
                         std::to_string(machine.screen().cursorColumn());
     } catch (const std::exception& e) {
