@@ -30,8 +30,6 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-PixelRect barRect(int row, int column) { return cursorBarRect(row, column); }
-
 }  // namespace
 
 WindowFrontend::Millis WindowFrontend::nowMillis() { return SDL_GetTicks64(); }
@@ -151,9 +149,9 @@ void WindowFrontend::refresh(const PixelRect& changed) {
   } else if (!changed.empty()) {
     paintArea(picture, changed, layout_, out);
     touch(changed);
-    if (drawnBar_ && overlap(changed, barRect(drawnBar_->row, drawnBar_->column))) {
-      paintArea(picture, barRect(drawnBar_->row, drawnBar_->column), layout_, out);
-      touch(barRect(drawnBar_->row, drawnBar_->column));
+    if (drawnBar_ && overlap(changed, cursorBarRect(drawnBar_->row, drawnBar_->column))) {
+      paintArea(picture, cursorBarRect(drawnBar_->row, drawnBar_->column), layout_, out);
+      touch(cursorBarRect(drawnBar_->row, drawnBar_->column));
       drawnBar_.reset();
     }
   }
@@ -162,12 +160,12 @@ void WindowFrontend::refresh(const PixelRect& changed) {
   if (cursorWanted_ && blink_.shownAt(nowMillis())) wanted = cursor_;
   if (wanted != drawnBar_) {
     if (drawnBar_) {
-      paintArea(picture, barRect(drawnBar_->row, drawnBar_->column), layout_, out);
-      touch(barRect(drawnBar_->row, drawnBar_->column));
+      paintArea(picture, cursorBarRect(drawnBar_->row, drawnBar_->column), layout_, out);
+      touch(cursorBarRect(drawnBar_->row, drawnBar_->column));
     }
     if (wanted) {
-      paintFill(barRect(wanted->row, wanted->column), wanted->colour, layout_, out);
-      touch(barRect(wanted->row, wanted->column));
+      paintFill(cursorBarRect(wanted->row, wanted->column), wanted->colour, layout_, out);
+      touch(cursorBarRect(wanted->row, wanted->column));
     }
     drawnBar_ = wanted;
   }
