@@ -11,9 +11,11 @@ set -euo pipefail
 run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # The tests and the benchmark; the package check (dpkg-shlibdeps, file,
 # lintian, and the manual pages rendered by groff and man); the window and
-# xterm (with the Unifont its test draws in) in a real X server.
+# xterm (with the Unifont its test draws in) in a real X server, and the
+# other terminals Japanese users run the program in (mlterm, rxvt-unicode,
+# kitty, GNU screen).
 test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file lintian groff-base
-  man-db xvfb xdotool imagemagick xterm xfonts-unifont)
+  man-db xvfb xdotool imagemagick xterm xfonts-unifont mlterm rxvt-unicode kitty screen)
 # The web page: emscripten, and node for its build and its server.
 web_packages=(emscripten nodejs)
 # The page's test: headless Chromium.
