@@ -158,10 +158,13 @@ bool isLogName(const std::string& name) {
 }
 
 // The case's directory: made once per process and emptied between cases.
+// In memory (/dev/shm) where there is such a file system: a case opens,
+// writes, syncs and removes files, and on a disk that is most of its time.
 const fs::path& caseDirectory() {
   static const fs::path dir = [] {
-    char tmpl[] = "/tmp/triven-case-XXXXXX";
-    if (!mkdtemp(tmpl)) return fs::path();
+    std::string tmpl = "/tmp/triven-case-XXXXXX";
+    if (::access("/dev/shm", W_OK | X_OK) == 0) tmpl = "/dev/shm/triven-case-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return fs::path();
     static fs::path made = tmpl;
     std::atexit([] {
       std::error_code ignored;
