@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -48,16 +49,58 @@ bool isCharacter(unsigned char lead, unsigned char trail) {
   return k == 1;
 }
 
-bool isPrintableByte(unsigned char b) {
-  static const std::array<bool, 256> printable = [] {
-    std::array<bool, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-      const char c = static_cast<char>(i);
-      t[static_cast<std::size_t>(i)] = keys::isPrintable(std::string_view(&c, 1));
+// Whether two rows of cells are the same. Every frame compares all rows
+// with those checked last; memcmp's checks by the sanitizers and the fuzzer,
+// or the sanitizers' checks of every word, cost more than the comparing, and
+// both rows are whole rows of screens the case holds.
+__attribute__((no_sanitize("address", "undefined"))) bool sameRow(const Cell* a, const Cell* b) {
+  constexpr std::size_t kBytes = kScreenColumns * sizeof(Cell);
+  static_assert(kBytes % 8 == 0, "a row of cells fills whole words");
+  const auto* x = reinterpret_cast<const unsigned char*>(a);
+  const auto* y = reinterpret_cast<const unsigned char*>(b);
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kBytes; i += 8) {
+    std::uint64_t u;
+    std::uint64_t v;
+    std::memcpy(&u, x + i, 8);
+    std::memcpy(&v, y + i, 8);
+    differ |= u ^ v;
+  }
+  return differ == 0;
+}
+
+const std::array<bool, 256> kPrintableBytes = [] {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    t[static_cast<std::size_t>(i)] = keys::isPrintable(std::string_view(&c, 1));
+  }
+  return t;
+}();
+
+bool isPrintableByte(unsigned char b) { return kPrintableBytes[b]; }
+
+// What is wrong with a row of cells (and in which column), or nullptr: each
+// cell a whole printable character.
+const char* rowProblem(const Cell* row, int& column) {
+  for (int c = 0; c < kScreenColumns; ++c) {
+    const Cell& cell = row[c];
+    column = c + 1;
+    switch (cell.part) {
+      case CellPart::Single:
+        if (!isPrintableByte(cell.byte)) return "unprintable cell";
+        break;
+      case CellPart::Lead:
+        if (c + 1 == kScreenColumns || row[c + 1].part != CellPart::Trail ||
+            !isCharacter(cell.byte, row[c + 1].byte))
+          return "broken double-byte character";
+        break;
+      case CellPart::Trail:
+        if (c == 0 || row[c - 1].part != CellPart::Lead) return "stray trail byte";
+        break;
     }
-    return t;
-  }();
-  return printable[b];
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -342,30 +385,12 @@ class CaseFrontend : public Frontend {
     const auto& cells = s.cells();
     for (int r = 1; r <= kScreenRows; ++r) {
       const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
-      if (checkedOnce_ &&
-          std::memcmp(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)) == 0)
-        continue;
-      std::memcpy(&checked_[first], &cells[first], kScreenColumns * sizeof(Cell));
-      for (int c = 1; c <= kScreenColumns; ++c) {
-        const Cell& cell = cells[first + static_cast<std::size_t>(c - 1)];
-        auto where = [&] {
-          return " at row " + std::to_string(r) + " column " + std::to_string(c);
-        };
-        switch (cell.part) {
-          case CellPart::Single:
-            if (!isPrintableByte(cell.byte)) return "unprintable cell" + where();
-            break;
-          case CellPart::Lead:
-            if (c == kScreenColumns || s.cell(r, c + 1).part != CellPart::Trail ||
-                !isCharacter(cell.byte, s.cell(r, c + 1).byte))
-              return "broken double-byte character" + where();
-            break;
-          case CellPart::Trail:
-            if (c == 1 || s.cell(r, c - 1).part != CellPart::Lead)
-              return "stray trail byte" + where();
-            break;
-        }
-      }
+      if (checkedOnce_ && sameRow(&cells[first], &checked_[first])) continue;
+      std::copy_n(&cells[first], kScreenColumns, &checked_[first]);
+      int column = 0;
+      if (const char* p = rowProblem(&cells[first], column))
+        return std::string(p) + " at row " + std::to_string(r) + " column " +
+               std::to_string(column);
     }
     checkedOnce_ = true;
     return {};

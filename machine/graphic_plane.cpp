@@ -109,6 +109,22 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     pixels[i] = p;
     if constexpr (Track) seen[i >> 6] |= std::uint64_t{1} << (i & 63);
   };
+  // Fills row pixels from px on up to the first one not inside (or the
+  // plane's edge) and gives its column. Without tracking that is the first
+  // border pixel, found and filled a row at a time rather than pixel by pixel.
+  auto fillRight = [&](int base, int px) {
+    if constexpr (Track) {
+      while (px < kPlaneWidth && inside(base + px)) set(base + px++);
+      return px;
+    } else {
+      std::uint8_t* const from = pixels + base + px;
+      const auto* stop = static_cast<const std::uint8_t*>(
+          std::memchr(from, b, static_cast<std::size_t>(kPlaneWidth - px)));
+      const int end = stop ? static_cast<int>(stop - (pixels + base)) : kPlaneWidth;
+      std::memset(from, p, static_cast<std::size_t>(end - px));
+      return end;
+    }
+  };
 
   // Scan-line fill: each entry is a run of row y, already filled, whose
   // neighbours on row y + dy are still to be looked at. Only the parts of a new
@@ -141,7 +157,7 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     }
     do {
       if (filling) {
-        while (px < kPlaneWidth && inside(base + px)) set(base + px++);
+        px = fillRight(base, px);
         touch(row, left, px - 1);
         push(row, left, px - 1, s.dy);
         if (px > s.right + 1) push(row, s.right + 1, px - 1, -s.dy);
