@@ -17,6 +17,7 @@
 
 #include "console/console.h"
 #include "flow/main_flow.h"
+#include "fuzz/plain_compare.h"
 #include "machine/log_file.h"
 #include "machine/sjis.h"
 #include "picture/png_decode_fixture.h"
@@ -47,26 +48,6 @@ bool isCharacter(unsigned char lead, unsigned char trail) {
     k = back && *back == pair ? 1 : -1;
   }
   return k == 1;
-}
-
-// Whether two rows of cells are the same. Every frame compares all rows
-// with those checked last; memcmp's checks by the sanitizers and the fuzzer,
-// or the sanitizers' checks of every word, cost more than the comparing, and
-// both rows are whole rows of screens the case holds.
-__attribute__((no_sanitize("address", "undefined"))) bool sameRow(const Cell* a, const Cell* b) {
-  constexpr std::size_t kBytes = kScreenColumns * sizeof(Cell);
-  static_assert(kBytes % 8 == 0, "a row of cells fills whole words");
-  const auto* x = reinterpret_cast<const unsigned char*>(a);
-  const auto* y = reinterpret_cast<const unsigned char*>(b);
-  std::uint64_t differ = 0;
-  for (std::size_t i = 0; i < kBytes; i += 8) {
-    std::uint64_t u;
-    std::uint64_t v;
-    std::memcpy(&u, x + i, 8);
-    std::memcpy(&v, y + i, 8);
-    differ |= u ^ v;
-  }
-  return differ == 0;
 }
 
 const std::array<bool, 256> kPrintableBytes = [] {
@@ -385,7 +366,8 @@ class CaseFrontend : public Frontend {
     const auto& cells = s.cells();
     for (int r = 1; r <= kScreenRows; ++r) {
       const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
-      if (checkedOnce_ && sameRow(&cells[first], &checked_[first])) continue;
+      if (checkedOnce_ && sameBytes(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)))
+        continue;
       std::copy_n(&cells[first], kScreenColumns, &checked_[first]);
       int column = 0;
       if (const char* p = rowProblem(&cells[first], column))
