@@ -61,10 +61,10 @@ const std::array<bool, 256> kPrintableBytes = [] {
 
 bool isPrintableByte(unsigned char b) { return kPrintableBytes[b]; }
 
-// What is wrong with a row of cells (and in which column), or nullptr: each
-// cell a whole printable character.
-const char* rowProblem(const Cell* row, int& column) {
-  for (int c = 0; c < kScreenColumns; ++c) {
+// What is wrong with cells from..to (0-based) of a row (and in which
+// column), or nullptr: each cell a whole printable character.
+const char* rowProblem(const Cell* row, int from, int to, int& column) {
+  for (int c = from; c <= to; ++c) {
     const Cell& cell = row[c];
     column = c + 1;
     switch (cell.part) {
@@ -204,6 +204,60 @@ void emptyDirectory(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir, ignored)) fs::remove_all(entry, ignored);
 }
 
+// The screen's invariants at each frame (no scroll, the cursor on the
+// screen, whole printable characters), looked at only where the screen
+// changed since the frame checked last. A class of its own, without virtual
+// functions: the sanitizers check a polymorphic object's type (the
+// front-end's) at every use of a member.
+class ScreenCheck {
+ public:
+  // A fresh screen follows.
+  void restart() {
+    version_ = ~std::uint64_t{0};
+    checkedOnce_ = false;
+  }
+
+  // The first broken invariant of the screen, or an empty text.
+  std::string problem(const TextScreen& s) {
+    if (s.version() == version_) return {};
+    version_ = s.version();
+    if (s.scrolls() != 0) return "the screen scrolled";
+    if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
+        s.cursorColumn() > kScreenColumns)
+      return "cursor off the screen";
+    // Only the rows that changed since the last check are looked at.
+    const auto& cells = s.cells();
+    for (int r = 1; r <= kScreenRows; ++r) {
+      const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
+      // The cells that changed, and each one's neighbours, whose halves of a
+      // character they may have broken.
+      int from = 0;
+      int to = kScreenColumns - 1;
+      if (checkedOnce_) {
+        constexpr std::size_t kRowBytes = kScreenColumns * sizeof(Cell);
+        if (sameBytes(&cells[first], &checked_[first], kRowBytes)) continue;
+        std::size_t firstByte = 0;
+        std::size_t lastByte = 0;
+        differingBytes(&cells[first], &checked_[first], kRowBytes, firstByte, lastByte);
+        from = std::max(0, static_cast<int>(firstByte / sizeof(Cell)) - 1);
+        to = std::min(kScreenColumns - 1, static_cast<int>(lastByte / sizeof(Cell)) + 1);
+      }
+      std::copy_n(&cells[first], kScreenColumns, &checked_[first]);
+      int column = 0;
+      if (const char* p = rowProblem(&cells[first], from, to, column))
+        return std::string(p) + " at row " + std::to_string(r) + " column " +
+               std::to_string(column);
+    }
+    checkedOnce_ = true;
+    return {};
+  }
+
+ private:
+  std::uint64_t version_ = ~std::uint64_t{0};
+  bool checkedOnce_ = false;
+  std::array<Cell, kScreenRows * kScreenColumns> checked_{};
+};
+
 // What one case checks as it goes; kept over the runs of the case, and
 // made once per process, as is the machine it serves.
 class CaseFrontend : public Frontend {
@@ -224,8 +278,7 @@ class CaseFrontend : public Frontend {
     shownAfterWayOut_ = false;
     writesFailed_ = false;
     openBlocked_ = false;
-    checkedVersion_ = ~std::uint64_t{0};
-    checkedOnce_ = false;
+    screenCheck_.restart();
   }
   // Whether the case may have made a file (a log or a screenshot).
   bool filesMade() const { return filesMade_; }
@@ -247,9 +300,7 @@ class CaseFrontend : public Frontend {
   }
 
   void checkScreen(const TextScreen& s) {
-    if (!result_->problem.empty() || s.version() == checkedVersion_) return;
-    checkedVersion_ = s.version();
-    result_->problem = screenProblem(s);
+    if (result_->problem.empty()) result_->problem = screenCheck_.problem(s);
   }
 
   Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
@@ -357,27 +408,6 @@ class CaseFrontend : public Frontend {
     }
   }
 
-  std::string screenProblem(const TextScreen& s) {
-    if (s.scrolls() != 0) return "the screen scrolled";
-    if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
-        s.cursorColumn() > kScreenColumns)
-      return "cursor off the screen";
-    // Only the rows that changed since the last check are looked at.
-    const auto& cells = s.cells();
-    for (int r = 1; r <= kScreenRows; ++r) {
-      const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
-      if (checkedOnce_ && sameBytes(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)))
-        continue;
-      std::copy_n(&cells[first], kScreenColumns, &checked_[first]);
-      int column = 0;
-      if (const char* p = rowProblem(&cells[first], column))
-        return std::string(p) + " at row " + std::to_string(r) + " column " +
-               std::to_string(column);
-    }
-    checkedOnce_ = true;
-    return {};
-  }
-
   const ProgramInput* input_ = nullptr;
   fs::path dir_;
   ProgramCaseResult* result_ = nullptr;
@@ -390,9 +420,7 @@ class CaseFrontend : public Frontend {
   bool openPending_ = false;
   bool openBlocked_ = false;
   std::string blockedName_;
-  std::uint64_t checkedVersion_ = ~std::uint64_t{0};
-  bool checkedOnce_ = false;
-  std::array<Cell, kScreenRows * kScreenColumns> checked_{};
+  ScreenCheck screenCheck_;
 };
 
 std::string logProblem(const std::string& log) {
