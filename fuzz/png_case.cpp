@@ -133,6 +133,13 @@ std::string conversionProblem(const Picture& picture, const PixelRect& area, std
   return problem;
 }
 
+// The 16 rows of 8 pixels of a cell from its top left pixel, a row a word:
+// read for every cell composed, so without a check of every row.
+TRIVEN_PLAIN_COMPARE void copyCellPixels(const std::uint8_t* topLeft, std::uint64_t* rows) {
+  for (int y = 0; y < kBlockHeight; ++y)
+    __builtin_memcpy(rows + y, topLeft + y * kPictureWidth, sizeof *rows);
+}
+
 // The picture kept up to date from what changed in the screen and the plane,
 // independently of the composer: each cell whose text (or a neighbour's, for
 // the halves of a double-byte character) or plane block changed is composed
@@ -140,7 +147,9 @@ std::string conversionProblem(const Picture& picture, const PixelRect& area, std
 class ReferencePicture {
  public:
   ReferencePicture(const TextScreen& screen, const GraphicPlane& plane)
-      : picture_(composePicture(screen, plane)), cells_(screen.cells()) {}
+      : picture_(composePicture(screen, plane)),
+        cells_(screen.cells()),
+        planeVersion_(plane.version()) {}
 
   // Brings the picture up to date; the pixels that changed lie in `changed`
   // (empty when none did).
@@ -179,23 +188,21 @@ class ReferencePicture {
   bool recompose(const TextScreen& screen, const GraphicPlane& plane, int r, int c) {
     const CellPixels old = cellPixels(r, c);
     composeCell(screen, plane, r, c, picture_);
-    return cellPixels(r, c) != old;
+    const CellPixels now = cellPixels(r, c);
+    return !sameBytes(now.data(), old.data(), sizeof now);
   }
   // The pixels of a cell, a row of 8 a word.
   static_assert(kBlockWidth == sizeof(std::uint64_t));
   using CellPixels = std::array<std::uint64_t, kBlockHeight>;
   CellPixels cellPixels(int r, int c) const {
     CellPixels pixels;
-    const int x = (c - 1) * kBlockWidth;
-    const int top = (r - 1) * kBlockHeight;
-    for (int y = 0; y < kBlockHeight; ++y)
-      std::memcpy(&pixels[static_cast<std::size_t>(y)], picture_.row(top + y) + x, kBlockWidth);
+    copyCellPixels(picture_.row((r - 1) * kBlockHeight) + (c - 1) * kBlockWidth, pixels.data());
     return pixels;
   }
 
   Picture picture_;
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
-  std::uint64_t planeVersion_ = 0;
+  std::uint64_t planeVersion_;
 };
 
 }  // namespace
@@ -203,7 +210,10 @@ class ReferencePicture {
 std::string runPngCase(const std::uint8_t* data, std::size_t size) {
   CaseBytes in{data, size, 32};
   TextScreen screen;
-  GraphicPlane plane;
+  // The plane is made once per process and reset for each case, as the
+  // machine's is: a fresh one is a quarter of a megabyte to map and clear.
+  static GraphicPlane plane;
+  plane.reset();
   PictureComposer composer;
   composer.update(screen, plane);
   ReferencePicture reference(screen, plane);
