@@ -153,6 +153,21 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     return end;
   };
 
+  // Marks the blocks of a filled run as changed; the rows of one row of
+  // blocks often fill the same blocks, which are marked once.
+  struct Marked {
+    int blockRow = -1;
+    int first = 0;
+    int last = -1;
+  } marked;
+  auto mark = [&](int row, int left, int right) {
+    const Marked run{row / kBlockHeight, left / kBlockWidth, right / kBlockWidth};
+    if (run.blockRow == marked.blockRow && run.first >= marked.first && run.last <= marked.last)
+      return;
+    touch(row, left, right);
+    marked = run;
+  };
+
   // Scan-line fill: each entry is a run of row y, already filled, whose
   // neighbours on row y + dy are still to be looked at. Only the parts of a new
   // run that stick out past its parent are looked at again on the parent's
@@ -185,7 +200,7 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     do {
       if (filling) {
         px = fillRight(base, px);
-        touch(row, left, px - 1);
+        mark(row, left, px - 1);
         push(row, left, px - 1, s.dy);
         if (px > s.right + 1) push(row, s.right + 1, px - 1, -s.dy);
       }
