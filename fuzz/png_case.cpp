@@ -146,10 +146,9 @@ TRIVEN_PLAIN_COMPARE void copyCellPixels(const std::uint8_t* topLeft, std::uint6
 // again.
 class ReferencePicture {
  public:
-  ReferencePicture(const TextScreen& screen, const GraphicPlane& plane)
-      : picture_(composePicture(screen, plane)),
-        cells_(screen.cells()),
-        planeVersion_(plane.version()) {}
+  // Starts from `picture`, the picture of the screen and plane as they are.
+  ReferencePicture(const TextScreen& screen, const GraphicPlane& plane, const Picture& picture)
+      : picture_(picture), cells_(screen.cells()), planeVersion_(plane.version()) {}
 
   // Brings the picture up to date; the pixels that changed lie in `changed`
   // (empty when none did).
@@ -216,7 +215,10 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
   plane.reset();
   PictureComposer composer;
   composer.update(screen, plane);
-  ReferencePicture reference(screen, plane);
+  // Every case starts from the same blank screen and plane, whose picture
+  // is composed once.
+  static const Picture blank = composePicture(screen, plane);
+  ReferencePicture reference(screen, plane, blank);
   PixelRect lastArea = kWholePicture;
   for (int step = 0; !in.done() && step < 32; ++step) {
     switch (in.byte() % 9) {
