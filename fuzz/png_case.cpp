@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/case_bytes.h"
+#include "fuzz/plain_compare.h"
 #include "picture/composer.h"
 #include "picture/png.h"
 #include "picture/png_decode_fixture.h"
@@ -14,46 +15,129 @@
 namespace {
 
 bool sameIn(const Picture& a, const Picture& b, const PixelRect& area) {
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* p = a.row(y);
-    const std::uint8_t* q = b.row(y);
-    for (int x = area.x; x < area.x + area.width; ++x)
-      if (p[x] != q[x]) return false;
-  }
+  for (int y = area.y; y < area.y + area.height; ++y)
+    if (!sameBytes(a.row(y) + area.x, b.row(y) + area.x, static_cast<std::size_t>(area.width)))
+      return false;
   return true;
+}
+
+bool samePicture(const Picture& a, const Picture& b) {
+  return a.pixels.size() == b.pixels.size() &&
+         sameBytes(a.pixels.data(), b.pixels.data(), a.pixels.size());
+}
+
+// The buffers the conversions write into, kept between cases: every word
+// and byte holds its mark of "untouched" before a case, and after it again.
+struct ConversionBuffers {
+  static constexpr std::uint32_t kUntouched = 0x12345678;
+  static constexpr std::uint8_t kUntouchedByte = 0x5A;
+  static constexpr std::size_t kMostSpare = 2;
+  static constexpr std::size_t kWords = (kPictureWidth + kMostSpare) * kPictureHeight;
+  std::vector<std::uint32_t> argb = std::vector<std::uint32_t>(kWords, kUntouched);
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(4 * kWords, kUntouchedByte);
+
+  // Puts back the marks in the area (rows `pitch` words apart), or in all
+  // of both buffers.
+  void restore(const PixelRect& area, std::size_t pitch) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(area.x);
+      const auto n = static_cast<std::size_t>(area.width);
+      std::fill_n(argb.begin() + static_cast<std::ptrdiff_t>(i), n, kUntouched);
+      std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * i), 4 * n, kUntouchedByte);
+    }
+  }
+  void restoreAll() {
+    std::fill(argb.begin(), argb.end(), kUntouched);
+    std::fill(rgba.begin(), rgba.end(), kUntouchedByte);
+  }
+};
+
+// Whether the n words and 4n bytes from argb and rgba are untouched.
+bool untouched(const std::uint32_t* argb, const std::uint8_t* rgba, std::size_t n) {
+  return allAre(argb, n, ConversionBuffers::kUntouched) &&
+         allAre(rgba, 4 * n, ConversionBuffers::kUntouchedByte);
+}
+
+// What is wrong with n converted pixels of the colour numbers `colours`, or
+// nullptr: each word and each 4 bytes the pixel's colour.
+TRIVEN_PLAIN_COMPARE const char* colourProblem(const std::uint8_t* colours,
+                                               const std::uint32_t* argb, const std::uint8_t* rgba,
+                                               std::size_t n, const std::uint32_t* wantArgb,
+                                               const std::uint8_t* wantRgba) {
+  bool argbDiffers = false;
+  bool rgbaDiffers = false;
+  for (std::size_t x = 0; x < n; ++x) {
+    const std::uint8_t c = colours[x] & 0x0F;
+    argbDiffers |= argb[x] != wantArgb[c];
+    const std::uint8_t* got = rgba + 4 * x;
+    const std::uint8_t* want = wantRgba + 4 * c;
+    rgbaDiffers |=
+        (got[0] ^ want[0]) | (got[1] ^ want[1]) | (got[2] ^ want[2]) | (got[3] ^ want[3]);
+  }
+  if (argbDiffers) return "toArgb32 gives another colour";
+  if (rgbaDiffers) return "toRgba8 gives another colour";
+  return nullptr;
+}
+
+std::string conversionProblemIn(const Picture& picture, const PixelRect& area, std::size_t pitch,
+                                ConversionBuffers& buffers) {
+  const std::uint32_t* argb = buffers.argb.data();
+  const std::uint8_t* rgba = buffers.rgba.data();
+  toArgb32(picture, area, buffers.argb.data(), pitch);
+  toRgba8(picture, area, buffers.rgba.data(), 4 * pitch);
+  // Each colour number's colour in both forms, from the palette.
+  std::array<std::uint32_t, 16> wantArgb;
+  std::array<std::uint8_t, 4 * 16> wantRgba;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb c = paletteColour(i);
+    wantArgb[static_cast<std::size_t>(i)] =
+        0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+    std::uint8_t* want = &wantRgba[static_cast<std::size_t>(4 * i)];
+    want[0] = c.r;
+    want[1] = c.g;
+    want[2] = c.b;
+    want[3] = 0xFF;
+  }
+  const auto left = static_cast<std::size_t>(area.x);
+  const auto width = static_cast<std::size_t>(area.width);
+  for (int y = 0; y < kPictureHeight; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * pitch;
+    if (y < area.y || y >= area.y + area.height) {
+      if (!untouched(argb + start, rgba + 4 * start, pitch))
+        return "a conversion wrote outside its area";
+      continue;
+    }
+    if (!untouched(argb + start, rgba + 4 * start, left) ||
+        !untouched(argb + start + left + width, rgba + 4 * (start + left + width),
+                   pitch - left - width))
+      return "a conversion wrote outside its area";
+    if (const char* p =
+            colourProblem(picture.row(y) + left, argb + start + left, rgba + 4 * (start + left),
+                          width, wantArgb.data(), wantRgba.data()))
+      return p;
+  }
+  return "";
 }
 
 // The window's and the page's conversions of the last area composed, into
 // buffers wider than the picture by `spare` words or pixels a row: every
 // pixel of the area in its palette colour, nothing outside it touched.
 std::string conversionProblem(const Picture& picture, const PixelRect& area, std::size_t spare) {
+  static ConversionBuffers buffers;
   const std::size_t pitch = kPictureWidth + spare;
-  constexpr std::uint32_t kUntouched = 0x12345678;
-  std::vector<std::uint32_t> argb(pitch * kPictureHeight, kUntouched);
-  std::vector<std::uint8_t> rgba(4 * pitch * kPictureHeight, 0x5A);
-  toArgb32(picture, area, argb.data(), pitch);
-  toRgba8(picture, area, rgba.data(), 4 * pitch);
-  for (int y = 0; y < kPictureHeight; ++y) {
-    for (std::size_t x = 0; x < pitch; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * pitch + x;
-      const std::uint8_t* p = &rgba[4 * i];
-      const bool inside = y >= area.y && y < area.y + area.height &&
-                          static_cast<int>(x) >= area.x &&
-                          static_cast<int>(x) < area.x + area.width;
-      if (!inside) {
-        if (argb[i] != kUntouched || p[0] != 0x5A || p[1] != 0x5A || p[2] != 0x5A || p[3] != 0x5A)
-          return "a conversion wrote outside its area";
-        continue;
-      }
-      const Rgb c = picture.rgbAt(static_cast<int>(x), y);
-      const std::uint32_t want =
-          0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
-      if (argb[i] != want) return "toArgb32 gives another colour";
-      if (p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != 0xFF)
-        return "toRgba8 gives another colour";
-    }
-  }
-  return "";
+  std::string problem = conversionProblemIn(picture, area, pitch, buffers);
+  if (problem.empty())
+    buffers.restore(area, pitch);
+  else
+    buffers.restoreAll();
+  return problem;
+}
+
+// The 16 rows of 8 pixels of a cell from its top left pixel, a row a word:
+// read for every cell composed, so without a check of every row.
+TRIVEN_PLAIN_COMPARE void copyCellPixels(const std::uint8_t* topLeft, std::uint64_t* rows) {
+  for (int y = 0; y < kBlockHeight; ++y)
+    __builtin_memcpy(rows + y, topLeft + y * kPictureWidth, sizeof *rows);
 }
 
 // The picture kept up to date from what changed in the screen and the plane,
@@ -62,8 +146,9 @@ std::string conversionProblem(const Picture& picture, const PixelRect& area, std
 // again.
 class ReferencePicture {
  public:
-  ReferencePicture(const TextScreen& screen, const GraphicPlane& plane)
-      : picture_(composePicture(screen, plane)), cells_(screen.cells()) {}
+  // Starts from `picture`, the picture of the screen and plane as they are.
+  ReferencePicture(const TextScreen& screen, const GraphicPlane& plane, const Picture& picture)
+      : picture_(picture), cells_(screen.cells()), planeVersion_(plane.version()) {}
 
   // Brings the picture up to date; the pixels that changed lie in `changed`
   // (empty when none did).
@@ -73,18 +158,22 @@ class ReferencePicture {
     for (int r = 1; r <= kScreenRows; ++r) {
       const std::uint64_t blocks = plane.blockRowVersion(r - 1);
       const bool rowBlocks = blocks > planeVersion_;
+      // The cells of the row to compose again (0-based), each once.
+      std::array<bool, kScreenColumns> due{};
       for (int c = 1; c <= kScreenColumns; ++c) {
         const std::size_t i = static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1);
         const bool text = !(cells[i] == cells_[i]);
         const bool block = rowBlocks && plane.blockVersion(r - 1, c - 1) > planeVersion_;
         if (!text && !block) continue;
-        for (int k = std::max(c - 1, 1); k <= std::min(c + 1, kScreenColumns); ++k) {
-          if (!recompose(screen, plane, r, k)) continue;
-          left = std::min(left, (k - 1) * kBlockWidth);
-          right = std::max(right, k * kBlockWidth);
-          top = std::min(top, (r - 1) * kBlockHeight);
-          bottom = std::max(bottom, r * kBlockHeight);
-        }
+        for (int k = std::max(c - 1, 1); k <= std::min(c + 1, kScreenColumns); ++k)
+          due[static_cast<std::size_t>(k - 1)] = true;
+      }
+      for (int k = 1; k <= kScreenColumns; ++k) {
+        if (!due[static_cast<std::size_t>(k - 1)] || !recompose(screen, plane, r, k)) continue;
+        left = std::min(left, (k - 1) * kBlockWidth);
+        right = std::max(right, k * kBlockWidth);
+        top = std::min(top, (r - 1) * kBlockHeight);
+        bottom = std::max(bottom, r * kBlockHeight);
       }
     }
     cells_ = cells;
@@ -96,25 +185,23 @@ class ReferencePicture {
  private:
   // Composes one cell again; true when a pixel of it changed.
   bool recompose(const TextScreen& screen, const GraphicPlane& plane, int r, int c) {
-    // A cell's row of 8 pixels is one 64-bit word.
-    static_assert(kBlockWidth == sizeof(std::uint64_t));
-    std::array<std::uint64_t, kBlockHeight> old;
-    const int x = (c - 1) * kBlockWidth, y0 = (r - 1) * kBlockHeight;
-    for (int y = 0; y < kBlockHeight; ++y) old[static_cast<std::size_t>(y)] = word(y0 + y, x);
+    const CellPixels old = cellPixels(r, c);
     composeCell(screen, plane, r, c, picture_);
-    for (int y = 0; y < kBlockHeight; ++y)
-      if (old[static_cast<std::size_t>(y)] != word(y0 + y, x)) return true;
-    return false;
+    const CellPixels now = cellPixels(r, c);
+    return !sameBytes(now.data(), old.data(), sizeof now);
   }
-  std::uint64_t word(int y, int x) const {
-    std::uint64_t w;
-    std::memcpy(&w, picture_.row(y) + x, sizeof w);
-    return w;
+  // The pixels of a cell, a row of 8 a word.
+  static_assert(kBlockWidth == sizeof(std::uint64_t));
+  using CellPixels = std::array<std::uint64_t, kBlockHeight>;
+  CellPixels cellPixels(int r, int c) const {
+    CellPixels pixels;
+    copyCellPixels(picture_.row((r - 1) * kBlockHeight) + (c - 1) * kBlockWidth, pixels.data());
+    return pixels;
   }
 
   Picture picture_;
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
-  std::uint64_t planeVersion_ = 0;
+  std::uint64_t planeVersion_;
 };
 
 }  // namespace
@@ -122,10 +209,16 @@ class ReferencePicture {
 std::string runPngCase(const std::uint8_t* data, std::size_t size) {
   CaseBytes in{data, size, 32};
   TextScreen screen;
-  GraphicPlane plane;
+  // The plane is made once per process and reset for each case, as the
+  // machine's is: a fresh one is a quarter of a megabyte to map and clear.
+  static GraphicPlane plane;
+  plane.reset();
   PictureComposer composer;
   composer.update(screen, plane);
-  ReferencePicture reference(screen, plane);
+  // Every case starts from the same blank screen and plane, whose picture
+  // is composed once.
+  static const Picture blank = composePicture(screen, plane);
+  ReferencePicture reference(screen, plane, blank);
   PixelRect lastArea = kWholePicture;
   for (int step = 0; !in.done() && step < 32; ++step) {
     switch (in.byte() % 9) {
@@ -173,7 +266,7 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
                              changed.y + changed.height > area.y + area.height))
       return "step " + std::to_string(step) + ": pixels changed outside the area composed";
   }
-  if (!(composer.picture() == composePicture(screen, plane)))
+  if (!samePicture(composer.picture(), composePicture(screen, plane)))
     return "the kept picture differs from a fresh one";
   if (std::string p = conversionProblem(composer.picture(), lastArea, size % 3); !p.empty())
     return p;
@@ -185,7 +278,7 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
     const DecodedPng png = decodePng(file);
     const char* form = deflate == PngDeflate::Stored ? "stored" : "compressed";
     if (!png.error.empty()) return std::string(form) + " PNG: " + png.error;
-    if (!(png.picture == composer.picture()))
+    if (!samePicture(png.picture, composer.picture()))
       return std::string(form) + " PNG decodes to another picture";
     // The palette chunk holds the machine's 16 colours, in order.
     if (png.palette.size() != 16) return std::string(form) + " PNG: not 16 palette entries";
@@ -194,7 +287,8 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
         return std::string(form) + " PNG: palette entry " + std::to_string(i) +
                " is another colour";
     // The decoded picture saved again is the same file.
-    if (encodePng(png.picture, deflate) != file)
+    if (const std::string again = encodePng(png.picture, deflate);
+        again.size() != file.size() || !sameBytes(again.data(), file.data(), file.size()))
       return std::string(form) + " PNG: the decoded picture saves as another file";
   }
   return "";

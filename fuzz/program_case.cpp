@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "console/console.h"
 #include "flow/main_flow.h"
+#include "fuzz/plain_compare.h"
 #include "machine/log_file.h"
 #include "machine/sjis.h"
 #include "picture/png_decode_fixture.h"
@@ -48,16 +50,38 @@ bool isCharacter(unsigned char lead, unsigned char trail) {
   return k == 1;
 }
 
-bool isPrintableByte(unsigned char b) {
-  static const std::array<bool, 256> printable = [] {
-    std::array<bool, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-      const char c = static_cast<char>(i);
-      t[static_cast<std::size_t>(i)] = keys::isPrintable(std::string_view(&c, 1));
+const std::array<bool, 256> kPrintableBytes = [] {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    t[static_cast<std::size_t>(i)] = keys::isPrintable(std::string_view(&c, 1));
+  }
+  return t;
+}();
+
+bool isPrintableByte(unsigned char b) { return kPrintableBytes[b]; }
+
+// What is wrong with cells from..to (0-based) of a row (and in which
+// column), or nullptr: each cell a whole printable character.
+const char* rowProblem(const Cell* row, int from, int to, int& column) {
+  for (int c = from; c <= to; ++c) {
+    const Cell& cell = row[c];
+    column = c + 1;
+    switch (cell.part) {
+      case CellPart::Single:
+        if (!isPrintableByte(cell.byte)) return "unprintable cell";
+        break;
+      case CellPart::Lead:
+        if (c + 1 == kScreenColumns || row[c + 1].part != CellPart::Trail ||
+            !isCharacter(cell.byte, row[c + 1].byte))
+          return "broken double-byte character";
+        break;
+      case CellPart::Trail:
+        if (c == 0 || row[c - 1].part != CellPart::Lead) return "stray trail byte";
+        break;
     }
-    return t;
-  }();
-  return printable[b];
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -158,10 +182,13 @@ bool isLogName(const std::string& name) {
 }
 
 // The case's directory: made once per process and emptied between cases.
+// In memory (/dev/shm) where there is such a file system: a case opens,
+// writes, syncs and removes files, and on a disk that is most of its time.
 const fs::path& caseDirectory() {
   static const fs::path dir = [] {
-    char tmpl[] = "/tmp/triven-case-XXXXXX";
-    if (!mkdtemp(tmpl)) return fs::path();
+    std::string tmpl = "/tmp/triven-case-XXXXXX";
+    if (::access("/dev/shm", W_OK | X_OK) == 0) tmpl = "/dev/shm/triven-case-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return fs::path();
     static fs::path made = tmpl;
     std::atexit([] {
       std::error_code ignored;
@@ -176,6 +203,60 @@ void emptyDirectory(const fs::path& dir) {
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(dir, ignored)) fs::remove_all(entry, ignored);
 }
+
+// The screen's invariants at each frame (no scroll, the cursor on the
+// screen, whole printable characters), looked at only where the screen
+// changed since the frame checked last. A class of its own, without virtual
+// functions: the sanitizers check a polymorphic object's type (the
+// front-end's) at every use of a member.
+class ScreenCheck {
+ public:
+  // A fresh screen follows.
+  void restart() {
+    version_ = ~std::uint64_t{0};
+    checkedOnce_ = false;
+  }
+
+  // The first broken invariant of the screen, or an empty text.
+  std::string problem(const TextScreen& s) {
+    if (s.version() == version_) return {};
+    version_ = s.version();
+    if (s.scrolls() != 0) return "the screen scrolled";
+    if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
+        s.cursorColumn() > kScreenColumns)
+      return "cursor off the screen";
+    // Only the rows that changed since the last check are looked at.
+    const auto& cells = s.cells();
+    for (int r = 1; r <= kScreenRows; ++r) {
+      const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
+      // The cells that changed, and each one's neighbours, whose halves of a
+      // character they may have broken.
+      int from = 0;
+      int to = kScreenColumns - 1;
+      if (checkedOnce_) {
+        constexpr std::size_t kRowBytes = kScreenColumns * sizeof(Cell);
+        if (sameBytes(&cells[first], &checked_[first], kRowBytes)) continue;
+        std::size_t firstByte = 0;
+        std::size_t lastByte = 0;
+        differingBytes(&cells[first], &checked_[first], kRowBytes, firstByte, lastByte);
+        from = std::max(0, static_cast<int>(firstByte / sizeof(Cell)) - 1);
+        to = std::min(kScreenColumns - 1, static_cast<int>(lastByte / sizeof(Cell)) + 1);
+      }
+      std::copy_n(&cells[first], kScreenColumns, &checked_[first]);
+      int column = 0;
+      if (const char* p = rowProblem(&cells[first], from, to, column))
+        return std::string(p) + " at row " + std::to_string(r) + " column " +
+               std::to_string(column);
+    }
+    checkedOnce_ = true;
+    return {};
+  }
+
+ private:
+  std::uint64_t version_ = ~std::uint64_t{0};
+  bool checkedOnce_ = false;
+  std::array<Cell, kScreenRows * kScreenColumns> checked_{};
+};
 
 // What one case checks as it goes; kept over the runs of the case, and
 // made once per process, as is the machine it serves.
@@ -197,8 +278,7 @@ class CaseFrontend : public Frontend {
     shownAfterWayOut_ = false;
     writesFailed_ = false;
     openBlocked_ = false;
-    checkedVersion_ = ~std::uint64_t{0};
-    checkedOnce_ = false;
+    screenCheck_.restart();
   }
   // Whether the case may have made a file (a log or a screenshot).
   bool filesMade() const { return filesMade_; }
@@ -220,9 +300,7 @@ class CaseFrontend : public Frontend {
   }
 
   void checkScreen(const TextScreen& s) {
-    if (!result_->problem.empty() || s.version() == checkedVersion_) return;
-    checkedVersion_ = s.version();
-    result_->problem = screenProblem(s);
+    if (result_->problem.empty()) result_->problem = screenCheck_.problem(s);
   }
 
   Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
@@ -330,44 +408,6 @@ class CaseFrontend : public Frontend {
     }
   }
 
-  std::string screenProblem(const TextScreen& s) {
-    if (s.scrolls() != 0) return "the screen scrolled";
-    if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
-        s.cursorColumn() > kScreenColumns)
-      return "cursor off the screen";
-    // Only the rows that changed since the last check are looked at.
-    const auto& cells = s.cells();
-    for (int r = 1; r <= kScreenRows; ++r) {
-      const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
-      if (checkedOnce_ &&
-          std::memcmp(&cells[first], &checked_[first], kScreenColumns * sizeof(Cell)) == 0)
-        continue;
-      std::memcpy(&checked_[first], &cells[first], kScreenColumns * sizeof(Cell));
-      for (int c = 1; c <= kScreenColumns; ++c) {
-        const Cell& cell = cells[first + static_cast<std::size_t>(c - 1)];
-        auto where = [&] {
-          return " at row " + std::to_string(r) + " column " + std::to_string(c);
-        };
-        switch (cell.part) {
-          case CellPart::Single:
-            if (!isPrintableByte(cell.byte)) return "unprintable cell" + where();
-            break;
-          case CellPart::Lead:
-            if (c == kScreenColumns || s.cell(r, c + 1).part != CellPart::Trail ||
-                !isCharacter(cell.byte, s.cell(r, c + 1).byte))
-              return "broken double-byte character" + where();
-            break;
-          case CellPart::Trail:
-            if (c == 1 || s.cell(r, c - 1).part != CellPart::Lead)
-              return "stray trail byte" + where();
-            break;
-        }
-      }
-    }
-    checkedOnce_ = true;
-    return {};
-  }
-
   const ProgramInput* input_ = nullptr;
   fs::path dir_;
   ProgramCaseResult* result_ = nullptr;
@@ -380,9 +420,7 @@ class CaseFrontend : public Frontend {
   bool openPending_ = false;
   bool openBlocked_ = false;
   std::string blockedName_;
-  std::uint64_t checkedVersion_ = ~std::uint64_t{0};
-  bool checkedOnce_ = false;
-  std::array<Cell, kScreenRows * kScreenColumns> checked_{};
+  ScreenCheck screenCheck_;
 };
 
 std::string logProblem(const std::string& log) {

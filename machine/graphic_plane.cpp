@@ -1,6 +1,7 @@
 #include "machine/graphic_plane.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,26 @@ namespace {
 constexpr int kSeenWordsPerRow = kPlaneWidth / 64;
 constexpr std::size_t kSeenWords = kSeenWordsPerRow * kPlaneHeight;
 static_assert(kPlaneWidth % 64 == 0, "a row of pixels fills whole words of bits");
+
+// The first bit set from bit `from` up to (not including) `to`, or `to`.
+int firstSetBit(const std::uint64_t* bits, int from, int to) {
+  for (int i = from; i < to; i = (i | 63) + 1) {
+    if (const std::uint64_t w = bits[i >> 6] >> (i & 63); w != 0)
+      return std::min(i + std::countr_zero(w), to);
+  }
+  return to;
+}
+
+// Sets the bits from `from` up to (not including) `to`.
+void setBits(std::uint64_t* bits, int from, int to) {
+  while (from < to) {
+    const int shift = from & 63;
+    const int n = std::min(64 - shift, to - from);
+    const std::uint64_t ones = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    bits[from >> 6] |= ones << shift;
+    from += n;
+  }
+}
 }  // namespace
 
 GraphicPlane::GraphicPlane()
@@ -18,7 +39,7 @@ GraphicPlane::GraphicPlane()
 void GraphicPlane::touch(int y, int left, int right) {
   const int blockRow = y / kBlockHeight;
   std::uint64_t* blocks = blockVersions_.data() + blockRow * kBlockColumns;
-  for (int b = left / kBlockWidth; b <= right / kBlockWidth; ++b) blocks[b] = version_;
+  std::fill(blocks + left / kBlockWidth, blocks + right / kBlockWidth + 1, version_);
   blockRowVersions_[blockRow] = version_;
 }
 
@@ -56,10 +77,16 @@ void GraphicPlane::drawLine(int x1, int y1, int x2, int y2, int colour) {
   int sx = x1 < x2 ? 1 : -1;
   int sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
+  // The block last marked: a line stays in one for several pixels.
+  int markedBlock = -1;
   for (int x = x1, y = y1;;) {
     if (onPlane(x, y)) {
       pixels_[index(x, y)] = c;
-      touch(y, x, x);
+      if (const int block = y / kBlockHeight * kBlockColumns + x / kBlockWidth;
+          block != markedBlock) {
+        touch(y, x, x);
+        markedBlock = block;
+      }
     }
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
@@ -110,6 +137,37 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     pixels[i] = p;
     if constexpr (Track) seen[i >> 6] |= std::uint64_t{1} << (i & 63);
   };
+  // Fills row pixels from px on up to the first one not inside (or the
+  // plane's edge) and gives its column: the first border pixel (or, when
+  // tracking, the first pixel already filled), found and filled a run at a
+  // time rather than pixel by pixel.
+  auto fillRight = [&](int base, int px) {
+    std::uint8_t* const from = pixels + base + px;
+    const auto* stop = static_cast<const std::uint8_t*>(
+        std::memchr(from, b, static_cast<std::size_t>(kPlaneWidth - px)));
+    int end = stop ? static_cast<int>(stop - (pixels + base)) : kPlaneWidth;
+    if constexpr (Track) end = firstSetBit(seen, base + px, base + end) - base;
+    if (end > px) {
+      std::memset(from, p, static_cast<std::size_t>(end - px));
+      if constexpr (Track) setBits(seen, base + px, base + end);
+    }
+    return end;
+  };
+
+  // Marks the blocks of a filled run as changed; the rows of one row of
+  // blocks often fill the same blocks, which are marked once.
+  struct Marked {
+    int blockRow = -1;
+    int first = 0;
+    int last = -1;
+  } marked;
+  auto mark = [&](int row, int left, int right) {
+    const Marked run{row / kBlockHeight, left / kBlockWidth, right / kBlockWidth};
+    if (run.blockRow == marked.blockRow && run.first >= marked.first && run.last <= marked.last)
+      return;
+    touch(row, left, right);
+    marked = run;
+  };
 
   // Scan-line fill: each entry is a run of row y, already filled, whose
   // neighbours on row y + dy are still to be looked at. Only the parts of a new
@@ -142,8 +200,8 @@ void GraphicPlane::scanFill(int x, int y, std::uint8_t p, std::uint8_t b) {
     }
     do {
       if (filling) {
-        while (px < kPlaneWidth && inside(base + px)) set(base + px++);
-        touch(row, left, px - 1);
+        px = fillRight(base, px);
+        mark(row, left, px - 1);
         push(row, left, px - 1, s.dy);
         if (px > s.right + 1) push(row, s.right + 1, px - 1, -s.dy);
       }

@@ -98,16 +98,16 @@ void toArgb32(const Picture& picture, const PixelRect& area, std::uint32_t* out,
 }
 
 void toRgba8(const Picture& picture, const PixelRect& area, std::uint8_t* out, std::size_t pitch) {
+  // Each colour's four bytes, stored as one word.
+  std::array<std::array<std::uint8_t, 4>, kPaletteSize> quads{};
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const Rgb c = kPalette[static_cast<std::size_t>(i)];
+    quads[static_cast<std::size_t>(i)] = {c.r, c.g, c.b, 0xFF};
+  }
   for (int y = area.y; y < area.y + area.height; ++y) {
     const std::uint8_t* in = picture.row(y);
     std::uint8_t* line = out + static_cast<std::size_t>(y) * pitch;
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      const Rgb c = paletteColour(in[x]);
-      std::uint8_t* p = line + 4 * x;
-      p[0] = c.r;
-      p[1] = c.g;
-      p[2] = c.b;
-      p[3] = 0xFF;
-    }
+    for (int x = area.x; x < area.x + area.width; ++x)
+      std::memcpy(line + 4 * x, quads[in[x] & 0x0Fu].data(), 4);
   }
 }

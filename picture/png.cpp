@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #ifdef TRIVEN_HAVE_ZLIB
@@ -106,8 +108,25 @@ std::string encodePng(const Picture& picture, PngDeflate deflate) {
   for (int y = 0; y < kPictureHeight; ++y) {
     const std::uint8_t* in = picture.row(y);
     char* out = raw.data() + y * kRowBytes + 1;
-    for (int x = 0; x < kPictureWidth; x += 2)
-      out[x / 2] = static_cast<char>(((in[x] & 0x0F) << 4) | (in[x + 1] & 0x0F));
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight pixels a word: each even pixel's nibble moved up beside the
+      // odd one's, then the four bytes gathered.
+      static_assert(kPictureWidth % 8 == 0);
+      for (int x = 0; x < kPictureWidth; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, in + x, sizeof eight);
+        eight &= 0x0F0F0F0F0F0F0F0FULL;
+        std::uint64_t pairs =
+            ((eight & 0x00FF00FF00FF00FFULL) << 4) | (eight >> 8 & 0x00FF00FF00FF00FFULL);
+        pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFULL;
+        pairs = (pairs | pairs >> 16) & 0x00000000FFFFFFFFULL;
+        const auto four = static_cast<std::uint32_t>(pairs);
+        std::memcpy(out + x / 2, &four, sizeof four);
+      }
+    } else {
+      for (int x = 0; x < kPictureWidth; x += 2)
+        out[x / 2] = static_cast<char>(((in[x] & 0x0F) << 4) | (in[x + 1] & 0x0F));
+    }
   }
 
   std::string png = "\x89PNG\r\n\x1a\n";

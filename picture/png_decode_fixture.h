@@ -87,10 +87,11 @@ inline DecodedPng decodePng(std::string_view png) {
       out.error = "row " + std::to_string(y) + " has filter " + std::to_string(int{row[0]});
       return out;
     }
-    for (int x = 0; x < kPictureWidth; ++x) {
+    std::uint8_t* pixels = out.picture.pixels.data() + y * kPictureWidth;
+    for (int x = 0; x < kPictureWidth; x += 2) {
       const auto b = static_cast<unsigned char>(row[1 + x / 2]);
-      out.picture.pixels[static_cast<std::size_t>(y * kPictureWidth + x)] =
-          static_cast<std::uint8_t>(x % 2 == 0 ? b >> 4 : b & 0x0F);
+      pixels[x] = static_cast<std::uint8_t>(b >> 4);
+      pixels[x + 1] = static_cast<std::uint8_t>(b & 0x0F);
     }
   }
   return out;
