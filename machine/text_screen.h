@@ -95,7 +95,9 @@ class TextScreen {
   // version when it was not so already.
   void set(int i, Cell cell) {
     Cell& c = cells_[static_cast<std::size_t>(i)];
-    if (c == cell) return;
+    // Field by field: this runs for every cell written, and the sanitized
+    // builds call a defaulted == out of line.
+    if (c.byte == cell.byte && c.colour == cell.colour && c.part == cell.part) return;
     c = cell;
     cellVersions_[static_cast<std::size_t>(i)] = version_;
     rowVersions_[static_cast<std::size_t>(i / kScreenColumns)] = version_;

@@ -23,8 +23,7 @@ bool isAscii(std::string_view codeset) {
   return n == "ansix341968" || n == "ascii" || n == "usascii";
 }
 
-// "〓" in Shift-JIS and in EUC-JP.
-constexpr std::string_view kMissingSjis = "\x81\xAC";
+// "〓" in EUC-JP (a Shift-JIS character missing from it).
 constexpr std::string_view kMissingEuc = "\xA2\xAE";
 
 }  // namespace
