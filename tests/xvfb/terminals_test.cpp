@@ -66,11 +66,12 @@ TEST_P(TerminalsTest, TheTableHoldsStillAndTheTitleStaysWhereItCannotBePutBack) 
   argv[0] = onPath(argv[0]);
   argv.insert(argv.end(), t.inside.begin(), t.inside.end());
   argv.push_back(TRIVEN_BINARY);
-  ChildProcess terminal(ChildProcess::Options{
-      argv,
-      {x.displayVariable(), "LANG=C.UTF-8", "LIBGL_ALWAYS_SOFTWARE=1"},
-      {"TMUX", "STY", "MLTERM", "KITTY_WINDOW_ID", "COLORTERM", "VTE_VERSION", "WAYLAND_DISPLAY"},
-      dir.path().string()});
+  ChildProcess terminal(
+      ChildProcess::Options{argv,
+                            {x.displayVariable(), "LANG=C.UTF-8", "LIBGL_ALWAYS_SOFTWARE=1"},
+                            {"TMUX", "STY", "MLTERM", "KITTY_WINDOW_ID", "XTERM_VERSION",
+                             "COLORTERM", "VTE_VERSION", "WAYLAND_DISPLAY"},
+                            dir.path().string()});
   std::string ids;
   ASSERT_EQ(x.xdotool({"search", "--sync", "--onlyvisible", "--name", kTitle}, &ids), 0)
       << (terminal.running() ? "running" : "ended") << ": " << terminal.output();

@@ -18,12 +18,9 @@
 #include <thread>
 
 #include "bench/race_script.h"
-#include "console/console.h"
-#include "flow/main_flow.h"
-#include "machine/machine.h"
-#include "scripted/scripted_frontend.h"
+#include "machine/device.h"
 #include "terminal/term_image.h"
-#include "tests/work_directory.h"
+#include "tests/played_race.h"
 #include "tests/xvfb/x_session.h"
 #include "tests/xvfb/xdo_keys.h"
 
@@ -32,23 +29,16 @@ namespace {
 const char* const kTitle = "triven-grid";
 const char* const kUnifont = "-gnu-unifont-medium-r-normal-sans-16-160-75-75-c-80-iso10646-1";
 constexpr int kBorder = 2;  // xterm's inner border
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 constexpr int kRows = 25;
 
 // Where the program's screen is when the keys of `script` have been played
 // through the scripted front-end: the terminal image a 25-row terminal gets.
 TermImage scriptedImage(const std::function<void(ScriptedFrontend&)>& script) {
-  WorkDirectory dir;
-  ScriptedFrontend frontend;
-  script(frontend);
-  Machine machine(frontend);
-  Console console(machine);
-  try {
-    runMainFlow(console);
-  } catch (const ScriptEnded&) {
-  }
-  return composeImage(machine.screen(), machine.plane(), ImageOptions{kRows, false});
+  TermImage last;
+  playRace(script, [&](const TextScreen& screen, const GraphicPlane& plane, FrameCause) {
+    last = composeImage(screen, plane, ImageOptions{kRows, false});
+  });
+  return last;
 }
 
 struct Rgb {
