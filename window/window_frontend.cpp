@@ -70,7 +70,10 @@ std::string WindowFrontend::open(const WindowOptions& options) {
     SDL_Rect usable{};
     scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fittingScale(usable.w, usable.h) : 1;
   }
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  // A note at the start is the window's first title: it never shows another.
+  const std::string title =
+      options.startNote.empty() ? std::string(kWindowTitle) : "triven: " + options.startNote;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return std::string("triven: cannot open a window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
@@ -82,10 +85,7 @@ std::string WindowFrontend::open(const WindowOptions& options) {
     SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
   window_signals::start();
-  if (!options.startNote.empty()) {
-    setTitle("triven: " + options.startNote);
-    titleBackAt_ = nowMillis() + options_.titleNoteMillis;
-  }
+  if (!options.startNote.empty()) titleBackAt_ = nowMillis() + options_.titleNoteMillis;
   return {};
 }
 
