@@ -139,7 +139,8 @@ TEST(KilledRuns, HangUpSignalClosesTheLogAndHandsBackATerminalStillThere) {
   const std::string after = s.output().substr(shown);
   EXPECT_FALSE(std::regex_search(after, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-7]m")))
       << "colours after the hang-up";
-  EXPECT_EQ(handBackProblem(s, before), "");
+  // The a may come after the hand-back, which the terminal then echoes.
+  EXPECT_EQ(handBackProblem(s, before, "a"), "");
   EXPECT_NE(s.row(2).find("府中競馬場 第 11 R"), std::string::npos) << s.row(2);
   EXPECT_EQ(s.background(2, 40), -1);
   EXPECT_EQ(s.row(4).substr(0, 15), "          1   5") << "the weight, not the a";

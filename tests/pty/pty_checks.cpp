@@ -89,8 +89,10 @@ termios freshPtyModes() {
   return modes;
 }
 
-std::string handBackProblem(const PtySession& s, const termios& before) {
-  const std::string& out = s.output();
+std::string handBackProblem(const PtySession& s, const termios& before,
+                            std::string_view echoedAfter) {
+  std::string_view out = s.output();
+  if (!echoedAfter.empty() && out.ends_with(echoedAfter)) out.remove_suffix(echoedAfter.size());
   if (!sameModes(s.modes(), before)) return "terminal modes not restored";
   if (out.rfind("\x1b[?7h") == std::string::npos || out.rfind("\x1b[?7h") < out.rfind("\x1b[?7l"))
     return "auto-wrap not switched on again";
@@ -101,7 +103,7 @@ std::string handBackProblem(const PtySession& s, const termios& before) {
   // last row in use, or at the start of its own), auto-wrap on, the cursor
   // shown.
   static const std::regex handBack("\x1b\\[0m(\x1b\\[[0-9]+H\r\n|\r)\x1b\\[\\?7h\x1b\\[\\?25h$");
-  const std::string tail = out.substr(out.size() > 64 ? out.size() - 64 : 0);
+  const std::string tail(out.substr(out.size() > 64 ? out.size() - 64 : 0));
   if (!std::regex_search(tail, handBack))
     return "output does not end by handing the terminal back: " + shownText(tail);
   return {};

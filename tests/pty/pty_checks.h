@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "pty_session.h"
 
@@ -37,5 +38,8 @@ termios freshPtyModes();
 
 // What is wrong with the terminal as the run left it: modes other than
 // those found before it, or output that does not end by handing it back.
-// Empty when handed back.
-std::string handBackProblem(const PtySession& s, const termios& before);
+// Empty when handed back. `echoedAfter` is what the test typed once the
+// program may have ended: the terminal, its modes handed back, echoes it
+// after the hand-back itself.
+std::string handBackProblem(const PtySession& s, const termios& before,
+                            std::string_view echoedAfter = {});
