@@ -1,6 +1,8 @@
 #include "window/window_keys.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -28,25 +30,14 @@ std::vector<Key> keysOfText(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_SIZE]) {
   return out;
 }
 
+// Keys without a character that are KeyKind::Other; so are the function keys but F12.
+constexpr SDL_Keycode kOtherKeys[] = {SDLK_UP,     SDLK_DOWN,   SDLK_LEFT,   SDLK_RIGHT,
+                                      SDLK_HOME,   SDLK_END,    SDLK_PAGEUP, SDLK_PAGEDOWN,
+                                      SDLK_INSERT, SDLK_DELETE, SDLK_TAB,    SDLK_PAUSE};
+
 bool isOtherKey(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_UP:
-    case SDLK_DOWN:
-    case SDLK_LEFT:
-    case SDLK_RIGHT:
-    case SDLK_HOME:
-    case SDLK_END:
-    case SDLK_PAGEUP:
-    case SDLK_PAGEDOWN:
-    case SDLK_INSERT:
-    case SDLK_DELETE:
-    case SDLK_TAB:
-    case SDLK_PAUSE:
-      return true;
-    default:
-      break;
-  }
-  return (sym >= SDLK_F1 && sym <= SDLK_F11) || (sym >= SDLK_F13 && sym <= SDLK_F24);
+  return std::ranges::find(kOtherKeys, sym) != std::end(kOtherKeys) ||
+         (sym >= SDLK_F1 && sym <= SDLK_F11) || (sym >= SDLK_F13 && sym <= SDLK_F24);
 }
 
 // The kind of a key pressed; none for a key that types a character (its text
