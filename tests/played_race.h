@@ -2,6 +2,9 @@
 // every frame the display would show handed to an observer.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "bench/race_script.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
@@ -9,10 +12,18 @@
 #include "scripted/scripted_frontend.h"
 #include "tests/work_directory.h"
 
+// What a race leaves when its keys run out or the program ends: the screen
+// and plane as they stand, and the log it wrote (empty when none).
+struct PlayedRace {
+  TextScreen screen;
+  GraphicPlane plane;
+  std::string log;
+};
+
 // Plays the keys `script` gives until they run out or the program ends;
-// `frame` sees the screen and plane at each frame.
+// `frame` (when given) sees the screen and plane at each frame.
 template <class Script>
-void playRace(Script script, const ScriptedFrontend::FrameObserver& frame) {
+PlayedRace playRace(Script script, const ScriptedFrontend::FrameObserver& frame = {}) {
   WorkDirectory dir;
   ScriptedFrontend frontend;
   script(frontend);
@@ -23,4 +34,9 @@ void playRace(Script script, const ScriptedFrontend::FrameObserver& frame) {
     runMainFlow(console);
   } catch (const ScriptEnded&) {
   }
+  PlayedRace played{machine.screen(), machine.plane(), {}};
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().ends_with("RZ.TXT"))
+      played.log = dir.read(e.path().filename().string());
+  return played;
 }

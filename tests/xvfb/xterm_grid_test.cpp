@@ -34,11 +34,8 @@ constexpr int kRows = 25;
 // Where the program's screen is when the keys of `script` have been played
 // through the scripted front-end: the terminal image a 25-row terminal gets.
 TermImage scriptedImage(const std::function<void(ScriptedFrontend&)>& script) {
-  TermImage last;
-  playRace(script, [&](const TextScreen& screen, const GraphicPlane& plane, FrameCause) {
-    last = composeImage(screen, plane, ImageOptions{kRows, false});
-  });
-  return last;
+  const PlayedRace played = playRace(script);
+  return composeImage(played.screen, played.plane, ImageOptions{kRows, false});
 }
 
 struct Rgb {

@@ -10,12 +10,8 @@
 #include <string_view>
 
 #include "bench/race_script.h"
-#include "console/console.h"
-#include "flow/main_flow.h"
-#include "machine/machine.h"
 #include "picture/picture.h"
-#include "scripted/scripted_frontend.h"
-#include "tests/work_directory.h"
+#include "tests/played_race.h"
 #include "tests/xvfb/close_button.h"
 #include "tests/xvfb/x_session.h"
 #include "tests/xvfb/xdo_keys.h"
@@ -28,19 +24,11 @@ namespace {
 // at `opened`.
 template <class Script>
 std::pair<Picture, std::string> scripted(Script script, const DateTime& opened) {
-  WorkDirectory dir;
-  ScriptedFrontend frontend;
-  frontend.setClock(opened);
-  script(frontend);
-  Machine machine(frontend);
-  Console console(machine);
-  try {
-    runMainFlow(console);
-  } catch (const ScriptEnded&) {
-  }
-  std::string log;
-  for (const auto& e : fs::directory_iterator(dir.path())) log = dir.read(e.path().filename());
-  return {composePicture(machine.screen(), machine.plane()), log};
+  const PlayedRace played = playRace([&](ScriptedFrontend& f) {
+    f.setClock(opened);
+    script(f);
+  });
+  return {composePicture(played.screen, played.plane), played.log};
 }
 
 bool samePicture(const RgbImage& shot, const Picture& want) {

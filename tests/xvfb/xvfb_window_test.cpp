@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "bench/race_script.h"
-#include "console/console.h"
-#include "flow/main_flow.h"
-#include "machine/machine.h"
 #include "picture/picture.h"
 #include "picture/png.h"
-#include "scripted/scripted_frontend.h"
-#include "tests/work_directory.h"
+#include "tests/played_race.h"
 #include "tests/xvfb/x_session.h"
 #include "tests/xvfb/xdo_keys.h"
 #include "window/cursor.h"
@@ -35,19 +31,9 @@ struct Scripted {
 };
 template <class Script>
 Scripted scripted(Script script) {
-  WorkDirectory dir;
-  ScriptedFrontend frontend;
-  script(frontend);
-  Machine machine(frontend);
-  Console console(machine);
-  try {
-    runMainFlow(console);
-  } catch (const ScriptEnded&) {
-  }
-  std::string log;
-  for (const auto& e : fs::directory_iterator(dir.path())) log = dir.read(e.path().filename());
-  return {composePicture(machine.screen(), machine.plane()), log, machine.screen().cursorRow(),
-          machine.screen().cursorColumn()};
+  const PlayedRace played = playRace(script);
+  return {composePicture(played.screen, played.plane), played.log, played.screen.cursorRow(),
+          played.screen.cursorColumn()};
 }
 
 // The screenshot's pixels that differ from the picture at 2x, outside
