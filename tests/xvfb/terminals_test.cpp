@@ -72,13 +72,9 @@ TEST_P(TerminalsTest, TheTableHoldsStillAndTheTitleStaysWhereItCannotBePutBack) 
                             {"TMUX", "STY", "MLTERM", "KITTY_WINDOW_ID", "XTERM_VERSION",
                              "COLORTERM", "VTE_VERSION", "WAYLAND_DISPLAY"},
                             dir.path().string()});
-  std::string ids;
-  ASSERT_EQ(x.xdotool({"search", "--sync", "--onlyvisible", "--name", kTitle}, &ids), 0)
-      << (terminal.running() ? "running" : "ended") << ": " << terminal.output();
-  const std::string window = ids.substr(0, ids.find('\n'));
-  // Without a window manager nothing gives the window the focus.
-  x.xdotool({"mousemove", "300", "200"});
-  ASSERT_EQ(x.xdotool({"windowfocus", "--sync", window}), 0);
+  const std::string window = x.focusWindowNamed(kTitle);
+  ASSERT_FALSE(window.empty()) << (terminal.running() ? "running" : "ended") << ": "
+                               << terminal.output();
   std::this_thread::sleep_for(std::chrono::seconds(2));
   for (const char* keys : {"nnnn12", "1", "11", "4", "3", "1", "1"}) {
     EXPECT_EQ(x.xdotool({"type", "--delay", "20", keys}), 0);

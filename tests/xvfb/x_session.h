@@ -72,6 +72,18 @@ class XSession {
     return ChildProcess::run(argv, out, {displayVariable()}, 20000);
   }
 
+  // The first visible window whose name matches `name`, once it is there,
+  // given the keyboard focus (without a window manager nothing gives it);
+  // empty when none appeared or it could not be focused.
+  std::string focusWindowNamed(const std::string& name) const {
+    std::string ids;
+    if (xdotool({"search", "--sync", "--onlyvisible", "--name", name}, &ids) != 0) return {};
+    const std::string window = ids.substr(0, ids.find('\n'));
+    xdotool({"mousemove", "300", "200"});
+    if (window.empty() || xdotool({"windowfocus", "--sync", window}) != 0) return {};
+    return window;
+  }
+
   // The window's pixels as the X server has them.
   std::optional<RgbImage> screenshot(const std::string& window) const {
     std::string ppm;

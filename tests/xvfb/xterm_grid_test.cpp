@@ -140,13 +140,9 @@ TEST_P(XtermGridTest, NoGridPixelOutsideTheTableAndNoStrokeAfterAMark) {
       {x.displayVariable(), "LANG=C.UTF-8", "HOME=" + home, "XDG_STATE_HOME=" + home},
       {"TMUX", "STY", "COLORTERM", "WAYLAND_DISPLAY"},
       home});
-  std::string ids;
-  ASSERT_EQ(x.xdotool({"search", "--sync", "--onlyvisible", "--name", kTitle}, &ids), 0)
-      << (terminal.running() ? "running" : "ended") << ": " << terminal.output();
-  const std::string window = ids.substr(0, ids.find('\n'));
-  // Without a window manager nothing gives the window the focus.
-  x.xdotool({"mousemove", "300", "200"});
-  ASSERT_EQ(x.xdotool({"windowfocus", "--sync", window}), 0);
+  const std::string window = x.focusWindowNamed(kTitle);
+  ASSERT_FALSE(window.empty()) << (terminal.running() ? "running" : "ended") << ": "
+                               << terminal.output();
   // The program's first screen, on its own background, before any key.
   for (int i = 0; i < 200; ++i) {
     const auto shot = x.screenshot(window);
