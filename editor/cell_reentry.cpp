@@ -20,17 +20,16 @@ std::optional<CellField> cellField(const RaceConditions& race, int column) {
                    outsideRegular ? &facts.reentryPromptOutsideRegular : &facts.reentryPrompt};
 }
 
-void reenterCell(Program& p, const EditorCursor& cursor) {
-  Console& c = p.console;
-  const int prompt = promptRow(p.race);
+void reenterCell(Console& c, RaceState& s, const EditorCursor& cursor) {
+  const int prompt = promptRow(s.race);
   blankPromptRow(c, prompt);
-  if (std::optional<CellField> cell = cellField(p.race, roundToWhole(cursor.column))) {
+  if (std::optional<CellField> cell = cellField(s.race, roundToWhole(cursor.column))) {
     c.placeCursor(prompt, 5);
     c.printNumber(cursor.row);
     c.printLine(*cell->prompt);
-    p.input.currentRunner = cursor.row;
-    if (cell->inputColumn) p.input.inputColumn = *cell->inputColumn;
-    readCells(p, cell->field);
+    s.input.currentRunner = cursor.row;
+    if (cell->inputColumn) s.input.inputColumn = *cell->inputColumn;
+    readCells(c, s, cell->field);
   }
   blankPromptRow(c, prompt);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/editor_cursor.h"
-#include "race/program.h"
+#include "race/run.h"
 #include "runners/field_input.h"
 
 // The field a data column shows in the race, with the anchor column its
@@ -25,4 +25,4 @@ std::optional<CellField> cellField(const RaceConditions& race, int column);
 // Asks the field of the cell under the cursor anew for that one runner, with
 // the runner's number before the prompt; the prompt row is blanked before and
 // after. A cell without a field only blanks the prompt row.
-void reenterCell(Program& p, const EditorCursor& cursor);
+void reenterCell(Console& c, RaceState& s, const EditorCursor& cursor);

@@ -124,17 +124,17 @@ using CellReentryTest = EditorFixture;
 
 TEST_F(CellReentryTest, ACellWithoutAFieldOnlyBlanksThePromptRow) {
   startRace(5, RaceClass::newcomersAndMaidens, Going::good, false);
-  const RunnerTable before = p.table;
+  const RunnerTable before = state.table;
   console.placeCursor(10, 1);
   console.printText(std::string(79, 'x'));
   for (float column : {6.0f, 7.0f, 8.0f, 9.0f, 10.0f}) {
     EditorCursor cursor{2, column, 49 + 48 * column, 65};
-    reenterCell(p, cursor);
+    reenterCell(console, state, cursor);
     EXPECT_EQ(row(10), pad("")) << column;
   }
-  EXPECT_EQ(p.table.paperMark, before.paperMark);
-  EXPECT_EQ(p.table.ownMark, before.ownMark);
-  EXPECT_EQ(p.table.heavyAptitude, before.heavyAptitude);
+  EXPECT_EQ(state.table.paperMark, before.paperMark);
+  EXPECT_EQ(state.table.ownMark, before.ownMark);
+  EXPECT_EQ(state.table.heavyAptitude, before.heavyAptitude);
   EXPECT_EQ(frontend.beeps(), 0u);
   EXPECT_EQ(changedPixels(), 0u);
 }
@@ -151,13 +151,13 @@ EditorCursor cursorAt(float runner, float column) {
 
 TEST_F(CellReentryTest, PromptAfterTheRunnerNumberAndTheMarkerInTheCell) {
   startRace(5);
-  EXPECT_THROW(reenterCell(p, cursorAt(3, 1)), ScriptEnded);
+  EXPECT_THROW(reenterCell(console, state, cursorAt(3, 1)), ScriptEnded);
   EXPECT_EQ(row(10), pad("     3 番の斤量を入力して下さい(端数は切り上げ)"));
   EXPECT_EQ(row(6), at(15, "**"));
 
   // A two-digit runner's prompt is one column longer.
   startRace(18);
-  EXPECT_THROW(reenterCell(p, cursorAt(12, 4)), ScriptEnded);
+  EXPECT_THROW(reenterCell(console, state, cursorAt(12, 4)), ScriptEnded);
   EXPECT_EQ(row(23), pad("     12 番の脚質は、逃げ(A),先行(B),差し(C),追込(D),自在(E)"));
   EXPECT_EQ(row(15), at(32, "****"));
 }
@@ -186,17 +186,17 @@ TEST_F(CellReentryTest, StoresAndShowsTheOneRunnersValue) {
   };
   for (const Case& c : cases) {
     startRace(7, RaceClass{c.raceClass});
-    p.input.inputColumn = 0;
+    state.input.inputColumn = 0;
     const std::size_t beepsBefore = frontend.beeps();
     // A refused key beeps and asks the same cell again.
     frontend.key(keys::kEscape).type(c.key);
-    reenterCell(p, cursorAt(4, c.column));
+    reenterCell(console, state, cursorAt(4, c.column));
     const std::string label = std::to_string(c.raceClass) + " column " + std::to_string(c.column);
     for (std::size_t i = 1; i <= 7; ++i)
-      EXPECT_EQ((p.table.*c.field)[i], i == 4 ? c.stored : 1.0f) << label << " runner " << i;
+      EXPECT_EQ((state.table.*c.field)[i], i == 4 ? c.stored : 1.0f) << label << " runner " << i;
     EXPECT_EQ(row(7), at(c.echoColumn, c.echo)) << label;
     EXPECT_EQ(row(12), pad("")) << label;
-    EXPECT_EQ(p.input.currentRunner, 4) << label;
+    EXPECT_EQ(state.input.currentRunner, 4) << label;
     EXPECT_EQ(frontend.beeps() - beepsBefore, 1u) << label;
   }
 }
@@ -205,8 +205,8 @@ TEST_F(CellReentryTest, AfterReturnTheSameCellIsDarkAndTheHelpIsBack) {
   startRace(5);
   // Down to runner 3, right to the course column with the longest prompt, RET, then "a".
   frontend.type("226").key(keys::kReturn).type("a");
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
-  EXPECT_EQ(p.table.courseAptitude[3], 5.0f);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
+  EXPECT_EQ(state.table.courseAptitude[3], 5.0f);
   EXPECT_EQ(row(6), at(22, "A"));
   EXPECT_EQ(row(10), pad(kHelp));
   EXPECT_TRUE(onlyCellPainted(3, 2, 0));
@@ -214,8 +214,8 @@ TEST_F(CellReentryTest, AfterReturnTheSameCellIsDarkAndTheHelpIsBack) {
   // A weight, typed as two digits.
   startRace(5);
   frontend.type("8").key(keys::kReturn).type("52");
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
-  EXPECT_EQ(p.table.weight[5], 52.0f);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
+  EXPECT_EQ(state.table.weight[5], 52.0f);
   EXPECT_EQ(row(8), at(15, "52"));
   EXPECT_EQ(row(10), pad(kHelp));
   EXPECT_TRUE(onlyCellPainted(5, 1, 0));

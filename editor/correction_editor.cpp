@@ -9,16 +9,15 @@
 
 namespace {
 
-void showTitle(Program& p) {
-  Console& c = p.console;
-  const int banner = bannerRow(p.race);
+void showTitle(Console& c, const RaceConditions& race) {
+  const int banner = bannerRow(race);
   c.placeCursor(banner, 5);
   c.printLine(blanks(kBannerCellsFromColumn5));
   c.placeCursor(banner, 5);
-  c.setColour(p.race.titleColour);
+  c.setColour(race.titleColour);
   c.printLine(SJ("データ修正 [ESC]で修正終了"));
   c.setColour(7);
-  blankPromptRow(c, promptRow(p.race));
+  blankPromptRow(c, promptRow(race));
 }
 
 // The next key, polled for again and again until one is pending; the
@@ -37,19 +36,18 @@ Key waitForKey(Console& c) {
 
 }  // namespace
 
-void runCorrectionEditor(Program& p) {
-  Console& c = p.console;
-  showTitle(p);
-  const int lastRow = lastHorseNumber(p.race.runnerCount);
-  const int background = p.race.backgroundColour;
+void runCorrectionEditor(Console& c, RaceState& s) {
+  showTitle(c, s.race);
+  const int lastRow = lastHorseNumber(s.race.runnerCount);
+  const int background = s.race.backgroundColour;
   EditorCursor cursor;
   for (;;) {
-    c.placeCursor(promptRow(p.race), 5);
+    c.placeCursor(promptRow(s.race), 5);
     c.printLine(SJ("[2][4][6][8]で移動。修正箇所(暗転)で[RET]で訂正"));
     paintCell(c, cursor, 0);
     const Key key = waitForKey(c);
     if (key == keys::kReturn) {
-      reenterCell(p, cursor);
+      reenterCell(c, s, cursor);
       continue;
     }
     if (key == keys::kEscape) {

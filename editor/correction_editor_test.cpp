@@ -40,7 +40,7 @@ TEST_F(CorrectionEditorTest, StartsWithTitleHelpAndTheFirstCellDark) {
   startRace(5);
   console.placeCursor(9, 1);
   console.printText(std::string(79, 'x'));
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
   // The title row is blanked from column 5 to 78, then the title written.
   std::string titleRow = pad("xxxx" + kTitle.substr(4));
   titleRow[titleRow.size() - 2] = 'x';
@@ -54,7 +54,7 @@ TEST_F(CorrectionEditorTest, StartsWithTitleHelpAndTheFirstCellDark) {
 
 TEST_F(CorrectionEditorTest, LiquidCrystalTitleColour) {
   startRace(5, RaceClass::upTo9Million, Going::heavy, true, 5);
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
   EXPECT_EQ(row(9), pad(kTitle));
   EXPECT_EQ(screen().cell(9, 5).colour, 7);
   EXPECT_TRUE(onlyCellPainted(1, 1, 0));
@@ -74,18 +74,18 @@ TEST_F(CorrectionEditorTest, MovesWrapAroundInAllFourDirections) {
     for (const Case& c : cases) {
       startRace(count);
       frontend.type(c.keys);
-      EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+      EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
       int expectedRow = c.row > 0 ? c.row : n + c.row;
       EXPECT_TRUE(onlyCellPainted(expectedRow, c.column, 0)) << n << " runners, keys " << c.keys;
     }
     // Down from the last runner goes back to runner 1.
     startRace(count);
     frontend.type(std::string(static_cast<std::size_t>(n - 1), '2'));
-    EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+    EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
     EXPECT_TRUE(onlyCellPainted(n, 1, 0)) << n;
     frontend.key(keys::kEscape).type(std::string(static_cast<std::size_t>(n), '2'));
-    runCorrectionEditor(p);
-    EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+    runCorrectionEditor(console, state);
+    EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
     EXPECT_TRUE(onlyCellPainted(1, 1, 0)) << n;
   }
 }
@@ -99,7 +99,7 @@ TEST_F(CorrectionEditorTest, FractionalRunnerCountWrapsOnTheWholeHorseRows) {
   for (const Case& c : cases) {
     startRace(5.5f);
     frontend.type(c.keys).type("6");
-    EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+    EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
     // The fill stayed inside one cell: nothing escaped into the background.
     EXPECT_TRUE(onlyCellPainted(c.row, 2, 0)) << c.keys;
   }
@@ -109,7 +109,7 @@ TEST_F(CorrectionEditorTest, FractionalRunnerCountWrapsOnTheWholeHorseRows) {
 TEST_F(CorrectionEditorTest, OtherKeysChangeNothing) {
   startRace(7);
   frontend.type("6").type("5a 91037x").key(keys::kOther).key(keys::kBackspace).type("あ");
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
   EXPECT_TRUE(onlyCellPainted(1, 2, 0));
   EXPECT_EQ(row(11), pad(kTitle));
   EXPECT_EQ(row(12), pad(kHelp));
@@ -124,11 +124,11 @@ TEST_F(CorrectionEditorTest, EscapeLeavesNoCellDark) {
   for (int background : {9, 5}) {
     startRace(18, RaceClass::upTo9Million, Going::heavy, true, background);
     frontend.type("6628").key(keys::kEscape);
-    runCorrectionEditor(p);
+    runCorrectionEditor(console, state);
     EXPECT_EQ(changedPixels(), 0u) << background;
     EXPECT_EQ(frontend.keysLeft(), 0u);
     // Another call starts again on runner 1, column 1.
-    EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+    EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
     EXPECT_TRUE(onlyCellPainted(1, 1, 0));
   }
 }
@@ -140,7 +140,7 @@ TEST_F(CorrectionEditorTest, WaitsWithTheCursorHiddenItsDarkCellIsTheCursor) {
     if (cause != FrameCause::Show) shownAtWaits.push_back(s.cursorShown());
   });
   frontend.type("6").key(keys::kEscape);
-  runCorrectionEditor(p);
+  runCorrectionEditor(console, state);
   ASSERT_FALSE(shownAtWaits.empty());
   EXPECT_EQ(shownAtWaits, std::vector<bool>(shownAtWaits.size(), false));
   EXPECT_TRUE(screen().cursorShown());
@@ -148,11 +148,11 @@ TEST_F(CorrectionEditorTest, WaitsWithTheCursorHiddenItsDarkCellIsTheCursor) {
   // run leaves the cursor as it was shown.
   shownAtWaits.clear();
   frontend.key(keys::kReturn);
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
   EXPECT_EQ(shownAtWaits, (std::vector<bool>{false, true}));
   EXPECT_TRUE(screen().cursorShown());
   frontend.onFrame(nullptr);
-  EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+  EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
   EXPECT_FALSE(screen().cursorShown());
 }
 
@@ -163,7 +163,7 @@ TEST_F(CorrectionEditorTest, ReturnOnAnEmptyColumnKeepsTheCellAndTheHelp) {
     console.placeCursor(10, 1);
     console.printText(std::string(79, 'x'));
     frontend.type("4").key(keys::kReturn).type("4").key(keys::kReturn);
-    EXPECT_THROW(runCorrectionEditor(p), ScriptEnded);
+    EXPECT_THROW(runCorrectionEditor(console, state), ScriptEnded);
     EXPECT_EQ(row(10), pad(kHelp));
     EXPECT_TRUE(onlyCellPainted(1, 9, 0)) << static_cast<int>(raceClass);
     EXPECT_EQ(frontend.beeps(), 0u);

@@ -5,20 +5,19 @@
 #include "machine/sjis.h"
 #include "race/table_layout.h"
 
-void askCorrection(Program& p) {
-  Console& c = p.console;
+void askCorrection(Console& c, RaceState& s) {
   for (;;) {
     // From here on a field input handles one runner only.
-    p.input.singleCell = true;
-    c.placeCursor(bannerRow(p.race), 1);
+    s.input.singleCell = true;
+    c.placeCursor(bannerRow(s.race), 1);
     c.printLine(blanks(kRowBlanks));
-    blankPromptRow(c, promptRow(p.race));
-    c.placeCursor(promptRow(p.race), 5);
+    blankPromptRow(c, promptRow(s.race));
+    c.placeCursor(promptRow(s.race), 5);
     c.printText(SJ("データ修正をしますか？(Y/N)"));
     const Key answer = c.readKey();
     c.echoKey(answer);
     c.printLine("");
     if (isNo(answer)) return;
-    if (isYes(answer)) runCorrectionEditor(p);
+    if (isYes(answer)) runCorrectionEditor(c, s);
   }
 }

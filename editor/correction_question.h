@@ -2,8 +2,8 @@
 // again after each visit to the correction editor.
 #pragma once
 
-#include "race/program.h"
+#include "race/run.h"
 
 // Asks "データ修正をしますか？(Y/N)" on the prompt row until the answer is no;
 // each yes runs the correction editor.
-void askCorrection(Program& p);
+void askCorrection(Console& c, RaceState& s);

@@ -18,7 +18,7 @@ struct AskCorrectionTest : RaceFixture {
     stateRace(5, RaceClass::open, Going::good, false, false);
     frontend.type("4849505152");
     for (int column = 0; column < 6; ++column) frontend.type("abcde");
-    enterRunnerData(p);
+    enterRunnerData(console, state);
     ASSERT_EQ(frontend.keysLeft(), 0u);
   }
 };
@@ -27,24 +27,24 @@ TEST_F(AskCorrectionTest, OtherAnswersAreEchoedAndTheQuestionComesAgain) {
   enterRegularRace();
   recordRowAtEveryKey(10);
   frontend.type("x").key(keys::kReturn).type(" 5n");
-  askCorrection(p);
+  askCorrection(console, state);
   EXPECT_EQ(row(9), pad(""));  // the banner is gone
   EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)n"));
   const std::string question = at(5, "データ修正をしますか？(Y/N)");
   EXPECT_EQ(recorded(), std::vector<std::string>(5, question));
   EXPECT_EQ(screen().cursorRow(), 11);
-  EXPECT_TRUE(p.input.singleCell);
+  EXPECT_TRUE(state.input.singleCell);
   EXPECT_EQ(frontend.beeps(), 0u);
 }
 
 TEST_F(AskCorrectionTest, EchoOfARefusedAnswerStaysUntilTheQuestionComesAgain) {
   enterRegularRace();
   frontend.type("x");
-  EXPECT_THROW(askCorrection(p), ScriptEnded);
+  EXPECT_THROW(askCorrection(console, state), ScriptEnded);
   EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)"));
   recordRowAtEveryKey(10);
   frontend.type("xN");
-  askCorrection(p);
+  askCorrection(console, state);
   EXPECT_EQ(recorded(), std::vector<std::string>(2, at(5, "データ修正をしますか？(Y/N)")));
   EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)N"));
 }
@@ -58,7 +58,7 @@ TEST_F(AskCorrectionTest, YesRunsTheEditorAndAsksAgainAfterwards) {
   }();
   // Y, the editor left at once with ESC, then no.
   frontend.type("y").key(keys::kEscape).type("n");
-  askCorrection(p);
+  askCorrection(console, state);
   EXPECT_EQ(frontend.keysLeft(), 0u);
   EXPECT_EQ(row(9), pad(""));
   EXPECT_EQ(row(10), at(5, "データ修正をしますか？(Y/N)n"));

@@ -14,9 +14,9 @@ struct EditorFixture : RaceFixture {
   void startRace(float runnerCount, RaceClass raceClass = RaceClass::upTo9Million,
                  Going going = Going::heavy, bool marks = true, int background = 9) {
     stateRace(runnerCount, raceClass, going, marks, marks);
-    p.race.backgroundColour = background;
-    p.race.titleColour = background == 9 ? 5 : 7;
-    p.input.singleCell = true;
+    state.race.backgroundColour = background;
+    state.race.titleColour = background == 9 ? 5 : 7;
+    state.input.singleCell = true;
     console.fillRegion(0, 0, background);
     drawTableGrid(console, runnerCount);
     gridPlane = planePixels();

@@ -23,7 +23,7 @@ struct EditorOnEntryTableTest : EditorFixture {
     console.clearScreen();
     console.fillRegion(0, 0, 9);
     console.setColour(6);
-    drawEntryTable(p.console, p.race);
+    drawEntryTable(console, state.race);
     console.setColour(7);
     gridPlane = planePixels();
   }
@@ -69,7 +69,7 @@ TEST_F(EditorOnEntryTableTest, EveryCellDarkensAloneAndEscapeRestoresTheTable) {
         });
     // One frame per key: the last, before ESC, shows the final move.
     frontend.type(moves).key(keys::kEscape);
-    runCorrectionEditor(p);
+    runCorrectionEditor(console, state);
     frontend.onFrame(nullptr);
 
     ASSERT_EQ(frames->size(), expected.size()) << count << " class " << raceClass;

@@ -12,7 +12,7 @@
 
 #include "editor/correction_editor.h"
 #include "machine/machine.h"
-#include "race/program.h"
+#include "race/run.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST(EditorWait, SleepsUntilAKeyArrives) {
   PipeFrontend frontend;
   Machine machine{frontend};
   Console console{machine};
-  Program program{console};
+  ProgramRun run{console};
+  RaceState& program = run.state;
   program.race.runnerCount = 5;
   program.race.raceClass = RaceClass::upTo9Million;
   program.race.backgroundColour = 9;
@@ -76,7 +77,7 @@ TEST(EditorWait, SleepsUntilAKeyArrives) {
   });
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = threadCpuSeconds();
-  runCorrectionEditor(program);
+  runCorrectionEditor(console, program);
   const double cpu = threadCpuSeconds() - cpuStart;
   const auto wall = std::chrono::steady_clock::now() - wallStart;
   user.join();

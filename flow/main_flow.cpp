@@ -7,7 +7,7 @@
 #include "flow/race_setup.h"
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
-#include "race/program.h"
+#include "race/run.h"
 #include "race/table_layout.h"
 #include "runners/data_entry.h"
 
@@ -26,41 +26,42 @@ void showTitle(Console& c) {
   }
 }
 
-void openLog(Program& p) {
-  Console& c = p.console;
+void openLog(ProgramRun& run) {
+  Console& c = run.console;
+  Printer& log = run.log.printer;
   DateTime now = c.now();
   std::string name = logFileName(now);
   c.placeCursor(14, 20);
   c.printText(name);
   c.printLine(SJ(" をカレントディレクトリに作成します。"));
-  p.logFile.open(name);
-  p.log.printLine("");
-  p.log.printLine(SJ("トリヴェン Ver. 3.0"));
-  p.log.printLine(now.dateText() + " " + now.timeText());
+  run.log.file.open(name);
+  log.printLine("");
+  log.printLine(SJ("トリヴェン Ver. 3.0"));
+  log.printLine(now.dateText() + " " + now.timeText());
   c.placeCursor(16, 20);
   c.printText(SJ("何かキーを押してください。"));
   c.readKey();
 }
 
-void startUp(Program& p) {
-  Console& c = p.console;
+void startUp(ProgramRun& run) {
+  Console& c = run.console;
+  RaceConditions& race = run.state.race;
   c.clearScreen();
   c.prepareScreen();
   showTitle(c);
-  p.race.backgroundColour = 9;
-  p.race.titleColour = 5;
+  race.backgroundColour = 9;
+  race.titleColour = 5;
   if (isYes(askYesNo(c, 9, 20, SJ("液晶で表示しますか？(Y/N)")))) {
-    p.race.backgroundColour = 5;
-    p.race.titleColour = 7;
+    race.backgroundColour = 5;
+    race.titleColour = 7;
   }
-  p.race.logEnabled = isYes(askYesNo(c, 11, 20, SJ("ファイルを作成しますか？(Y/N)")));
-  if (p.race.logEnabled) openLog(p);
+  race.logEnabled = isYes(askYesNo(c, 11, 20, SJ("ファイルを作成しますか？(Y/N)")));
+  if (race.logEnabled) openLog(run);
   clearDialogueArea(c);
 }
 
-Next askAnotherRace(Program& p) {
-  Console& c = p.console;
-  int row = closingRow(p.race);
+Next askAnotherRace(Console& c, const RaceConditions& race) {
+  int row = closingRow(race);
   Key answer;
   while (!isYes(answer) && !isNo(answer)) {
     c.placeCursor(row, 1);
@@ -72,9 +73,8 @@ Next askAnotherRace(Program& p) {
   return isYes(answer) ? Next::AnotherRace : Next::End;
 }
 
-void finish(Program& p) {
-  Console& c = p.console;
-  int row = closingRow(p.race);
+void finish(Console& c, const RaceConditions& race) {
+  int row = closingRow(race);
   c.placeCursor(row, 1);
   c.printLine(blanks(kRowBlanks));
   c.placeCursor(row, 5);
@@ -91,27 +91,28 @@ std::string logFileName(const DateTime& date) {
 RunOutcome runMainFlow(Console& console, const RaceObserver& onPrediction) {
   for (;;) {
     // Each race starts from a fresh state; only the log file keeps anything.
-    Program p(console);
+    ProgramRun run(console);
+    RaceState& s = run.state;
     try {
-      startUp(p);
-      setUpRace(p);
-      enterRunnerData(p);
-      askCorrection(p);
-      runPrediction(p);
-      if (onPrediction) onPrediction(p);
-      Next next = askAnotherRace(p);
-      if (next == Next::End) finish(p);
-      p.logFile.close();
+      startUp(run);
+      setUpRace(run);
+      enterRunnerData(console, s);
+      askCorrection(console, s);
+      runPrediction(run);
+      if (onPrediction) onPrediction(s);
+      Next next = askAnotherRace(console, s.race);
+      if (next == Next::End) finish(console, s.race);
+      run.log.file.close();
       if (next == Next::End) return RunOutcome::Finished;
     } catch (const BreakRequested&) {
       console.printText("*Break*");
-      p.logFile.close();
+      run.log.file.close();
       return RunOutcome::Broken;
     } catch (const HungUp&) {
-      p.logFile.close();
+      run.log.file.close();
       return RunOutcome::HungUp;
     } catch (const EndRequested&) {
-      p.logFile.close();
+      run.log.file.close();
       return RunOutcome::EndRequested;
     }
   }

@@ -12,10 +12,10 @@
 // end the front-end asked for (see machine/ways_out.h).
 enum class RunOutcome { Finished, Broken, HungUp, EndRequested };
 
-struct Program;
+struct RaceState;
 // Called with the state of a race once its picks are shown (tests and fuzzing
 // look at it there).
-using RaceObserver = std::function<void(const Program&)>;
+using RaceObserver = std::function<void(const RaceState&)>;
 
 // Runs the program until the user ends it or breaks it off. A log that
 // cannot be opened or written throws LogFileError (after closing the log).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "machine/sjis.h"
-#include "race/program.h"
+#include "race/run.h"
 #include "tests/screen_fixture.h"
 #include "tests/work_directory.h"
 
@@ -16,7 +16,7 @@ struct MainFlowTest : ScreenFixture {
   std::vector<float> backgrounds;  // the plane's colour under each race's table
 
   RunOutcome run() {
-    return runMainFlow(console, [this](const Program&) {
+    return runMainFlow(console, [this](const RaceState&) {
       backgrounds.push_back(static_cast<float>(machine.plane().pixel(0, 0)));
     });
   }

@@ -57,74 +57,72 @@ std::string namedChoices(std::span<const Facts> rows) {
   return text;
 }
 
-void askMarks(Program& p) {
-  Console& c = p.console;
-  p.race.usePaperMarks = isYes(askYesNo(c, 9, 10, SJ("競馬新聞の予想を入力しますか(Y/N)？")));
-  p.race.useOwnMarks = isYes(askYesNo(c, 11, 10, SJ("あなたの予想を入力しますか(Y/N)？")));
+void askMarks(Console& c, RaceConditions& race) {
+  race.usePaperMarks = isYes(askYesNo(c, 9, 10, SJ("競馬新聞の予想を入力しますか(Y/N)？")));
+  race.useOwnMarks = isYes(askYesNo(c, 11, 10, SJ("あなたの予想を入力しますか(Y/N)？")));
 }
 
-void askRunnerCount(Program& p) {
-  std::string answer =
-      askInRange(p.console, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
-  p.race.runnerCount = numericValue(answer);
+void askRunnerCount(Console& c, RaceState& s) {
+  std::string answer = askInRange(c, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
+  s.race.runnerCount = numericValue(answer);
   // The table exists from here on, before any other condition is asked.
-  p.table = createRunnerTable(p.race.runnerCount);
+  s.table = createRunnerTable(s.race.runnerCount);
 }
 
 // Key 0 is 小倉, and so is an answer that is no number.
-void askRacecourse(Program& p) {
-  p.race.racecourse =
-      askMenu(p.console, 9, SJ("競馬場は？(地方はｺｰｽの回り方で中京か新潟を選んで下さい)"),
-              racecourses(), SJ("1 〜 0 "));
+void askRacecourse(Console& c, RaceConditions& race) {
+  race.racecourse = askMenu(c, 9, SJ("競馬場は？(地方はｺｰｽの回り方で中京か新潟を選んで下さい)"),
+                            racecourses(), SJ("1 〜 0 "));
 }
 
-void askRaceClass(Program& p) {
-  Console& c = p.console;
-  p.race.raceNumber = askNumberInRange(c, 9, 10, SJ("レース番号を入力して下さい(1〜12)"), 1, 12);
-  p.race.raceClass =
+void askRaceClass(Console& c, RaceConditions& race) {
+  race.raceNumber = askNumberInRange(c, 9, 10, SJ("レース番号を入力して下さい(1〜12)"), 1, 12);
+  race.raceClass =
       askMenu(c, 11, SJ("データ入力するレースの条件は？"), raceClasses(), SJ("1 〜 5 "));
 }
 
 // Distance, surface and going share one screen.
-void askCourse(Program& p) {
-  Console& c = p.console;
-  p.race.distanceClass =
+void askCourse(Console& c, RaceConditions& race) {
+  race.distanceClass =
       askMenu(c, 9, SJ("データ入力するレースの距離は？"), distanceClasses(), SJ("1 〜 5 "));
 
   c.placeCursor(16, 10);
   c.printLine(SJ("コースは、") + namedChoices(surfaces()) + SJ("？"));
-  p.race.surface = askCode(c, 17, SJ("数字で入力して下さい  "), SJ("1 OR 2 "), surfaces());
+  race.surface = askCode(c, 17, SJ("数字で入力して下さい  "), SJ("1 OR 2 "), surfaces());
 
   c.placeCursor(19, 10);
   c.printLine(SJ("馬場状態は、") + namedChoices(goings()) + SJ("？"));
-  p.race.going = askCode(c, 20, SJ("数字で入力して下さい  "), SJ("1 〜 4 "), goings());
+  race.going = askCode(c, 20, SJ("数字で入力して下さい  "), SJ("1 〜 4 "), goings());
 }
 
 // The entry screen: background, title and race header line; the colour stays
 // 6 for the table that follows.
-void showEntryScreen(Program& p) {
-  Console& c = p.console;
+void showEntryScreen(ProgramRun& run) {
+  Console& c = run.console;
+  const RaceConditions& race = run.state.race;
   c.clearScreen();
-  c.fillRegion(0, 0, p.race.backgroundColour);
+  c.fillRegion(0, 0, race.backgroundColour);
   c.setColour(3);
   c.placeCursor(1, 12);
   c.printLine(SJ("トリヴェン Ver. 3.0"));
   c.setColour(6);
   c.placeCursor(2, 2);
-  printRaceHeader(c, p.race);
-  if (p.logging()) printRaceHeader(p.log, p.race);
+  printRaceHeader(c, race);
+  if (run.logging()) printRaceHeader(run.log.printer, race);
 }
 
 }  // namespace
 
-void setUpRace(Program& p) {
-  askMarks(p);
-  askRunnerCount(p);
-  clearDialogueArea(p.console);
-  askRacecourse(p);
-  clearDialogueArea(p.console);
-  askRaceClass(p);
-  clearDialogueArea(p.console);
-  askCourse(p);
-  showEntryScreen(p);
+void setUpRace(ProgramRun& run) {
+  Console& c = run.console;
+  RaceState& s = run.state;
+  askMarks(c, s.race);
+  askRunnerCount(c, s);
+  clearDialogueArea(c);
+  askRacecourse(c, s.race);
+  clearDialogueArea(c);
+  askRaceClass(c, s.race);
+  clearDialogueArea(c);
+  askCourse(c, s.race);
+  showEntryScreen(run);
 }

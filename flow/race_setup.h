@@ -2,6 +2,6 @@
 // conditions and the entry screen with its header line (also to the log).
 #pragma once
 
-#include "race/program.h"
+#include "race/run.h"
 
-void setUpRace(Program& p);
+void setUpRace(ProgramRun& run);

@@ -35,14 +35,14 @@ struct RaceSetupTest : RaceFixture {
   }
   // A new race's state; the console is left as it is.
   void restart() {
-    p.race = RaceConditions{};
-    p.table = RunnerTable{};
-    p.input = FieldInputMode{};
+    state.race = RaceConditions{};
+    state.table = RunnerTable{};
+    state.input = FieldInputMode{};
   }
   void setUp(const Answers& a) {
     restart();
     script(a);
-    setUpRace(p);
+    setUpRace(run);
     EXPECT_EQ(frontend.keysLeft(), 0u);
   }
 };
@@ -51,17 +51,17 @@ TEST_F(RaceSetupTest, FractionalRunnerCountIsKeptAndSizesTheTable) {
   Answers a;
   a.runnerCount = {"4", "19", "5.5"};
   setUp(a);
-  EXPECT_EQ(p.race.runnerCount, 5.5f);
-  ASSERT_EQ(p.table.size(), 7u);  // entries 0 to 6
+  EXPECT_EQ(state.race.runnerCount, 5.5f);
+  ASSERT_EQ(state.table.size(), 7u);  // entries 0 to 6
   for (std::size_t i = 1; i <= 5; ++i) {
-    EXPECT_EQ(p.table.horseNumber[i], static_cast<float>(i));
-    EXPECT_EQ(p.table.rank[i], static_cast<float>(i));
-    EXPECT_EQ(p.table.jockey[i], 1);
-    EXPECT_EQ(p.table.mark[i], "");
+    EXPECT_EQ(state.table.horseNumber[i], static_cast<float>(i));
+    EXPECT_EQ(state.table.rank[i], static_cast<float>(i));
+    EXPECT_EQ(state.table.jockey[i], 1);
+    EXPECT_EQ(state.table.mark[i], "");
   }
-  EXPECT_EQ(p.table.horseNumber[6], 0);  // no horse 6
-  EXPECT_EQ(bannerRow(p.race), 10);
-  EXPECT_EQ(promptRow(p.race), 10);
+  EXPECT_EQ(state.table.horseNumber[6], 0);  // no horse 6
+  EXPECT_EQ(bannerRow(state.race), 10);
+  EXPECT_EQ(promptRow(state.race), 10);
 }
 
 TEST_F(RaceSetupTest, MenuAnswersBecomeCodes) {
@@ -76,7 +76,7 @@ TEST_F(RaceSetupTest, MenuAnswersBecomeCodes) {
     Answers a;
     a.racecourse = c.racecourse;
     setUp(a);
-    EXPECT_EQ(p.race.racecourse, c.expected) << c.racecourse.back();
+    EXPECT_EQ(state.race.racecourse, c.expected) << c.racecourse.back();
   }
 
   Answers a;
@@ -85,14 +85,14 @@ TEST_F(RaceSetupTest, MenuAnswersBecomeCodes) {
   a.surface = {"3", "1.5"};
   a.going = {"0", "5", "2.5"};
   setUp(a);
-  EXPECT_EQ(p.race.raceClass, RaceClass::open);
-  EXPECT_EQ(p.race.distanceClass, DistanceClass::from1400To1600m);
-  EXPECT_EQ(p.race.surface, Surface::dirt);
-  EXPECT_EQ(p.race.going, Going::slightlyHeavy);
+  EXPECT_EQ(state.race.raceClass, RaceClass::open);
+  EXPECT_EQ(state.race.distanceClass, DistanceClass::from1400To1600m);
+  EXPECT_EQ(state.race.surface, Surface::dirt);
+  EXPECT_EQ(state.race.going, Going::slightlyHeavy);
 
   a.raceClass = {"1.5"};
   setUp(a);
-  EXPECT_EQ(p.race.raceClass, RaceClass::upTo9Million);
+  EXPECT_EQ(state.race.raceClass, RaceClass::upTo9Million);
 }
 
 TEST_F(RaceSetupTest, MarkQuestionsSetTheirChoices) {
@@ -109,8 +109,8 @@ TEST_F(RaceSetupTest, MarkQuestionsSetTheirChoices) {
     a.paperMarks = c.paper;
     a.ownMarks = c.own;
     setUp(a);
-    EXPECT_EQ(p.race.usePaperMarks, c.usePaper);
-    EXPECT_EQ(p.race.useOwnMarks, c.useOwn);
+    EXPECT_EQ(state.race.usePaperMarks, c.usePaper);
+    EXPECT_EQ(state.race.useOwnMarks, c.useOwn);
   }
 }
 
@@ -118,14 +118,14 @@ TEST_F(RaceSetupTest, RaceNumberIsKeptWithItsFraction) {
   Answers a;
   a.raceNumber = {"0", "13", "2.5"};
   setUp(a);
-  EXPECT_EQ(p.race.raceNumber, 2.5f);
+  EXPECT_EQ(state.race.raceNumber, 2.5f);
   EXPECT_EQ(row(2), at(2, "府中競馬場 第 2.5 R ﾚｰｽ条件：オープン戦  ｺｰｽ：芝1700〜2000m  馬場：良"));
 }
 
 TEST_F(RaceSetupTest, QuestionsStandAtTheirRows) {
   // The set-up as far as the runner count.
   frontend.type("y").type("x").type("n").line("4");
-  EXPECT_THROW(setUpRace(p), ScriptEnded);
+  EXPECT_THROW(setUpRace(run), ScriptEnded);
   EXPECT_EQ(row(9), at(10, "競馬新聞の予想を入力しますか(Y/N)？y"));
   EXPECT_EQ(row(11), at(10, "あなたの予想を入力しますか(Y/N)？n"));
   EXPECT_EQ(row(13), at(10, "出走頭数を入力して下さい(5〜18)? "));
@@ -134,7 +134,7 @@ TEST_F(RaceSetupTest, QuestionsStandAtTheirRows) {
   restart();
   console.clearScreen();
   frontend.type("n").type("n").line("12").line("12");
-  EXPECT_THROW(setUpRace(p), ScriptEnded);
+  EXPECT_THROW(setUpRace(run), ScriptEnded);
   const char* racecourseRows[] = {"競馬場は？(地方はｺｰｽの回り方で中京か新潟を選んで下さい)",
                                   "府中競馬場　----- [ 1 ]",
                                   "中山競馬場　----- [ 2 ]",
@@ -148,13 +148,13 @@ TEST_F(RaceSetupTest, QuestionsStandAtTheirRows) {
                                   "小倉競馬場  ----- [ 0 ]  1 〜 0 ? "};
   for (int r = 9; r <= 19; ++r) EXPECT_EQ(row(r), at(10, racecourseRows[r - 9])) << r;
   EXPECT_EQ(row(20), pad(""));
-  EXPECT_EQ(p.table.size(), 13u);  // created before the racecourse is asked
+  EXPECT_EQ(state.table.size(), 13u);  // created before the racecourse is asked
 
   // As far as the race class.
   restart();
   console.clearScreen();
   frontend.type("n").type("n").line("12").line("3").line("7");
-  EXPECT_THROW(setUpRace(p), ScriptEnded);
+  EXPECT_THROW(setUpRace(run), ScriptEnded);
   EXPECT_EQ(row(9), at(10, "レース番号を入力して下さい(1〜12)? 7"));
   EXPECT_EQ(row(10), pad(""));
   const char* classRows[] = {
@@ -168,7 +168,7 @@ TEST_F(RaceSetupTest, QuestionsStandAtTheirRows) {
   restart();
   console.clearScreen();
   frontend.type("n").type("n").line("12").line("3").line("7").line("2").line("5").line("2");
-  EXPECT_THROW(setUpRace(p), ScriptEnded);
+  EXPECT_THROW(setUpRace(run), ScriptEnded);
   const char* courseRows[] = {"データ入力するレースの距離は？",
                               "1200m以下       ----- [ 1 ]",
                               "1400〜1600m     ----- [ 2 ]",
@@ -195,7 +195,7 @@ TEST_F(RaceSetupTest, EntryScreenShowsTitleAndHeaderOnTheBackground) {
       console.printText("title of the start-up");
     }
     restart();
-    p.race.backgroundColour = background;
+    state.race.backgroundColour = background;
     Answers a;
     a.racecourse = {"0"};
     a.raceNumber = {"1"};
@@ -204,7 +204,7 @@ TEST_F(RaceSetupTest, EntryScreenShowsTitleAndHeaderOnTheBackground) {
     a.surface = {"2"};
     a.going = {"4"};
     script(a);
-    setUpRace(p);
+    setUpRace(run);
     EXPECT_EQ(row(1), at(12, "トリヴェン Ver. 3.0"));
     EXPECT_EQ(row(2), at(2, "小倉競馬場 第 1 R ﾚｰｽ条件：障害戦  ｺｰｽ：ダート2500m以上  馬場：不良"));
     for (int r = 3; r <= 25; ++r) EXPECT_EQ(row(r), pad("")) << r;
@@ -257,11 +257,11 @@ TEST_F(RaceSetupTest, HeaderLineGoesToTheLogWhenItIsOn) {
   const std::filesystem::path log = dir / "950615RZ.TXT";
   for (bool enabled : {true, false}) {
     restart();
-    p.race.logEnabled = enabled;
-    p.logFile.open(log.string());
+    state.race.logEnabled = enabled;
+    run.log.file.open(log.string());
     script(Answers{});
-    setUpRace(p);
-    p.logFile.close();
+    setUpRace(run);
+    run.log.file.close();
   }
   std::ifstream in(log, std::ios::binary);
   std::stringstream bytes;

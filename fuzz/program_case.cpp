@@ -23,7 +23,7 @@
 #include "picture/png_decode_fixture.h"
 #include "picture/screenshot.h"
 #include "race/column_set.h"
-#include "race/program.h"
+#include "race/run.h"
 #include "scripted/scripted_frontend.h"
 
 namespace fs = std::filesystem;
@@ -451,7 +451,7 @@ int expectedMarkPlaces(float n) {
   return 4;
 }
 
-std::string raceProblem(const Program& p) {
+std::string raceProblem(const RaceState& p, const TextScreen& screen) {
   int n = lastHorseNumber(p.race.runnerCount);
   std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
@@ -465,7 +465,6 @@ std::string raceProblem(const Program& p) {
         place <= expectedMarkPlaces(p.race.runnerCount) ? sjis::literal(marks[place]) : "";
     if (p.table.mark[static_cast<std::size_t>(i)] != want) return "mark does not match the place";
     // A mark also shows in the runner's Comp cell.
-    const TextScreen& screen = p.console.machine().screen();
     if (!want.empty() && (screen.cell(i + 3, 75).byte != static_cast<unsigned char>(want[0]) ||
                           screen.cell(i + 3, 76).byte != static_cast<unsigned char>(want[1])))
       return "mark not shown in the Comp column";
@@ -543,8 +542,8 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
     Console console(machine);
     RunEnd end = RunEnd::KeysRanOut;
     try {
-      end = endOf(runMainFlow(console, [&](const Program& p) {
-        if (problem.empty()) problem = raceProblem(p);
+      end = endOf(runMainFlow(console, [&](const RaceState& p) {
+        if (problem.empty()) problem = raceProblem(p, machine.screen());
         ++result.races[static_cast<std::size_t>(columnSetOf(p.race.raceClass))];
       }));
     } catch (const ScriptEnded&) {

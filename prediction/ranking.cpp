@@ -38,17 +38,17 @@ const std::string& markForPlace(float place, float runnerCount) {
   return none;
 }
 
-void markRunners(Program& p) {
-  RunnerTable& t = p.table;
-  for (int horse = 1; horse <= lastHorseNumber(p.race.runnerCount); ++horse) {
+void markRunners(Console& c, RaceState& s) {
+  RunnerTable& t = s.table;
+  for (int horse = 1; horse <= lastHorseNumber(s.race.runnerCount); ++horse) {
     const auto i = static_cast<std::size_t>(horse);
     t.mark[i].clear();
     const float place = t.rank[i];
-    if (place >= 1 && place <= 7) p.rankedHorse[static_cast<std::size_t>(place)] = t.horseNumber[i];
-    const std::string& mark = markForPlace(place, p.race.runnerCount);
+    if (place >= 1 && place <= 7) s.rankedHorse[static_cast<std::size_t>(place)] = t.horseNumber[i];
+    const std::string& mark = markForPlace(place, s.race.runnerCount);
     if (mark.empty()) continue;
-    p.console.placeCursor(runnerRow(horse), kMarkColumn);
-    p.console.printLine(mark);
+    c.placeCursor(runnerRow(horse), kMarkColumn);
+    c.printLine(mark);
     t.mark[i] = mark;
   }
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "race/program.h"
+#include "race/run.h"
 
 // Places 1 (highest score) to runnerCount, found only by exchanging rank
 // values: runnerCount passes that put a higher score before a lower one,
@@ -16,4 +16,4 @@ const std::string& markForPlace(float place, float runnerCount);
 
 // Stores every runner's mark and the horse numbers of places 1 to 7 in
 // rankedHorse, and prints each mark at column 75 of its runner's row.
-void markRunners(Program& p);
+void markRunners(Console& c, RaceState& s);

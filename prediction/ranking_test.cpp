@@ -96,12 +96,12 @@ using MarkRunnersTest = RaceFixture;
 TEST_F(MarkRunnersTest, MarksGoToColumn75OfEachRunnersRow) {
   stateRace(6);
   const std::vector<float> scores{.5f, .9f, .6f, .8f, .4f, .7f};
-  for (std::size_t i = 0; i < scores.size(); ++i) p.table.score[i + 1] = scores[i];
+  for (std::size_t i = 0; i < scores.size(); ++i) state.table.score[i + 1] = scores[i];
   // An unmarked runner's Comp cell keeps what it showed.
   console.placeCursor(8, 75);
   console.printText("xx");
-  rankRunners(p.race, p.table);
-  markRunners(p);
+  rankRunners(state.race, state.table);
+  markRunners(console, state);
 
   const std::string marks[] = {"△", "◎", "△", "○", "", "▲"};
   for (int horse = 1; horse <= 6; ++horse) {
@@ -110,19 +110,19 @@ TEST_F(MarkRunnersTest, MarksGoToColumn75OfEachRunnersRow) {
       EXPECT_EQ(row(8), at(75, "xx"));
     else
       EXPECT_EQ(row(horse + 3), at(75, mark)) << horse;
-    EXPECT_EQ(p.table.mark[static_cast<std::size_t>(horse)], sjis::literal(mark)) << horse;
+    EXPECT_EQ(state.table.mark[static_cast<std::size_t>(horse)], sjis::literal(mark)) << horse;
   }
-  EXPECT_EQ(p.rankedHorse, (std::array<float, 8>{0, 2, 4, 6, 3, 1, 5, 0}));
+  EXPECT_EQ(state.rankedHorse, (std::array<float, 8>{0, 2, 4, 6, 3, 1, 5, 0}));
 }
 
 TEST_F(MarkRunnersTest, PlacesWithoutAMarkAreStillRecorded) {
   stateRace(5);
-  for (std::size_t i = 1; i <= 5; ++i) p.table.score[i] = 0.5f + 0.01f * static_cast<float>(i);
-  rankRunners(p.race, p.table);
-  markRunners(p);
+  for (std::size_t i = 1; i <= 5; ++i) state.table.score[i] = 0.5f + 0.01f * static_cast<float>(i);
+  rankRunners(state.race, state.table);
+  markRunners(console, state);
   // Horse 1 is fifth: recorded, but no mark and nothing printed.
-  EXPECT_EQ(p.rankedHorse, (std::array<float, 8>{0, 5, 4, 3, 2, 1, 0, 0}));
-  EXPECT_EQ(p.table.mark[1], "");
+  EXPECT_EQ(state.rankedHorse, (std::array<float, 8>{0, 5, 4, 3, 2, 1, 0, 0}));
+  EXPECT_EQ(state.table.mark[1], "");
   EXPECT_EQ(row(4), pad(""));
   EXPECT_EQ(row(5), at(75, "△"));
   EXPECT_EQ(row(8), at(75, "◎"));
@@ -130,17 +130,17 @@ TEST_F(MarkRunnersTest, PlacesWithoutAMarkAreStillRecorded) {
 
 TEST_F(MarkRunnersTest, EighteenRunnersLeaveElevenUnmarked) {
   stateRace(18);
-  for (std::size_t i = 1; i <= 18; ++i) p.table.score[i] = 1.0f / static_cast<float>(i);
-  rankRunners(p.race, p.table);
-  markRunners(p);
+  for (std::size_t i = 1; i <= 18; ++i) state.table.score[i] = 1.0f / static_cast<float>(i);
+  rankRunners(state.race, state.table);
+  markRunners(console, state);
   int unmarked = 0;
-  for (std::size_t i = 1; i <= 18; ++i) unmarked += p.table.mark[i].empty() ? 1 : 0;
+  for (std::size_t i = 1; i <= 18; ++i) unmarked += state.table.mark[i].empty() ? 1 : 0;
   EXPECT_EQ(unmarked, 11);
-  for (std::size_t i = 8; i <= 18; ++i) EXPECT_EQ(p.table.mark[i], "") << i;
-  EXPECT_EQ(p.table.mark[7], SJ("△"));
+  for (std::size_t i = 8; i <= 18; ++i) EXPECT_EQ(state.table.mark[i], "") << i;
+  EXPECT_EQ(state.table.mark[7], SJ("△"));
   EXPECT_EQ(row(10), at(75, "△"));
   EXPECT_EQ(row(11), pad(""));
-  EXPECT_EQ(p.rankedHorse, (std::array<float, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(state.rankedHorse, (std::array<float, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 }  // namespace

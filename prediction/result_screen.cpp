@@ -8,38 +8,40 @@
 #include "prediction/scoring.h"
 #include "race/table_layout.h"
 
-void runPrediction(Program& p) {
-  Console& c = p.console;
-  c.placeCursor(bannerRow(p.race), 1);
+void runPrediction(ProgramRun& run) {
+  Console& c = run.console;
+  RaceState& s = run.state;
+  c.placeCursor(bannerRow(s.race), 1);
   c.printLine(blanks(kRowBlanks));
-  blankPromptRow(c, promptRow(p.race));
+  blankPromptRow(c, promptRow(s.race));
 
   c.setColour(5);
-  c.placeCursor(promptRow(p.race), 5);
+  c.placeCursor(promptRow(s.race), 5);
   c.printLine(SJ("計算の結果を出します"));
   c.setColour(7);
 
-  computeScores(p.race, p.table);
-  rankRunners(p.race, p.table);
-  markRunners(p);
-  if (p.logging()) writeMarkBlock(p.log, p.race, p.table);
+  computeScores(s.race, s.table);
+  rankRunners(s.race, s.table);
+  markRunners(c, s);
+  if (run.logging()) writeMarkBlock(run.log.printer, s.race, s.table);
 
-  blankPromptRow(c, promptRow(p.race));
-  showPicks(p);
+  blankPromptRow(c, promptRow(s.race));
+  showPicks(run);
 }
 
-void showPicks(Program& p) {
-  Console& c = p.console;
-  const bool logging = p.logging();
+void showPicks(ProgramRun& run) {
+  Console& c = run.console;
+  const RaceState& s = run.state;
+  const bool logging = run.logging();
   // A fractional field size can ask two variants: the second prints over
   // the first, and both go to the log.
-  for (const Picks& picks : choosePicks(p.race.runnerCount, p.rankedHorse, p.table.score)) {
-    c.placeCursor(promptRow(p.race), picks.startColumn);
+  for (const Picks& picks : choosePicks(s.race.runnerCount, s.rankedHorse, s.table.score)) {
+    c.placeCursor(promptRow(s.race), picks.startColumn);
     printFavouriteSegment(c, picks);
-    if (logging) printFavouriteSegment(p.log, picks);
+    if (logging) printFavouriteSegment(run.log.printer, picks);
     printRivalSegment(c, picks, screenHeadings());
-    if (logging) printRivalSegment(p.log, picks, logHeadings());
+    if (logging) printRivalSegment(run.log.printer, picks, logHeadings());
     printOutsiderSegment(c, picks, screenHeadings());
-    if (logging) printOutsiderSegment(p.log, picks, logHeadings());
+    if (logging) printOutsiderSegment(run.log.printer, picks, logHeadings());
   }
 }

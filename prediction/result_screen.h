@@ -2,11 +2,11 @@
 // scores, the marks and the picks, and the marks and picks in the log.
 #pragma once
 
-#include "race/program.h"
+#include "race/run.h"
 
 // Scores, ranking, marks and picks, to the screen and the log.
-void runPrediction(Program& p);
+void runPrediction(ProgramRun& run);
 
 // Prints the picks on the prompt row, segment by segment, each segment
 // followed by its log form when the log is on.
-void showPicks(Program& p);
+void showPicks(ProgramRun& run);

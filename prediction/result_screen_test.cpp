@@ -17,11 +17,11 @@ struct ResultScreenTest : RaceFixture {
   WorkDirectory dir;
 
   void logTo(const std::string& name) {
-    p.race.logEnabled = 1;
-    p.logFile.open(name);
+    state.race.logEnabled = 1;
+    run.log.file.open(name);
   }
   std::string logged(const std::string& name) {
-    p.logFile.close();
+    run.log.file.close();
     return dir.read(name);
   }
   // Places 1 to 7 as given; the first three scores close together, so that
@@ -29,8 +29,8 @@ struct ResultScreenTest : RaceFixture {
   void place(const std::vector<float>& horses) {
     const float scores[] = {.80f, .79f, .78f, .70f, .69f, .68f, .67f};
     for (std::size_t k = 0; k < horses.size(); ++k) {
-      p.rankedHorse[k + 1] = horses[k];
-      p.table.score[static_cast<std::size_t>(horses[k])] = scores[k];
+      state.rankedHorse[k + 1] = horses[k];
+      state.table.score[static_cast<std::size_t>(horses[k])] = scores[k];
     }
   }
 };
@@ -39,7 +39,7 @@ TEST_F(ResultScreenTest, ExampleLineOnTheScreenAndInTheLog) {
   stateRace(9);
   logTo("picks.txt");
   place({7, 2, 9, 4, 1, 6});
-  showPicks(p);
+  showPicks(run);
   EXPECT_EQ(row(14), pad("本命 2 - 7  ｜対抗 7 - 9    2 - 9  ｜穴 1 - 4    6 - 9"));
   EXPECT_EQ(logged("picks.txt"), SJ("本命 2 - 7 ") + "\x81\x40" + SJ("対抗 7 - 9    2 - 9 ") +
                                      "\x81\x40" + SJ("穴 1 - 4    6 - 9 ") + "\r\n");
@@ -49,7 +49,7 @@ TEST_F(ResultScreenTest, LargeFieldStartsAtColumn5AndCanReachColumn80) {
   stateRace(18);
   logTo("picks.txt");
   place({10, 11, 12, 13, 14, 15, 16});
-  showPicks(p);
+  showPicks(run);
   EXPECT_EQ(
       row(23),
       pad("    本命 10 - 11  ｜対抗 10 - 12    11 - 12  ｜穴 12 - 16    13 - 15    13 - 14 "));
@@ -64,7 +64,7 @@ TEST_F(ResultScreenTest, SevenAndAHalfRunnersPrintTwoVariants) {
   stateRace(7.5f);
   logTo("picks.txt");
   place({1, 2, 3, 4, 5, 6, 7});
-  showPicks(p);
+  showPicks(run);
   // promptRow is roundToWhole(12.5) = 12; the middle line covers the small one.
   EXPECT_EQ(row(12), pad("本命 1 - 2  ｜対抗 1 - 3    2 - 3  ｜穴 4 - 5    3 - 6 "));
   EXPECT_EQ(logged("picks.txt"),
@@ -74,11 +74,11 @@ TEST_F(ResultScreenTest, SevenAndAHalfRunnersPrintTwoVariants) {
 
 TEST_F(ResultScreenTest, NoLogNoLines) {
   stateRace(5);
-  p.race.logEnabled = 0;
+  state.race.logEnabled = 0;
   place({5, 3, 1, 2, 4});
-  showPicks(p);
+  showPicks(run);
   EXPECT_EQ(row(10), pad("本命 3 - 5  ｜対抗 1 - 5    1 - 3  ｜穴 2 - 3    1 - 2 "));
-  EXPECT_FALSE(p.logFile.isOpen());
+  EXPECT_FALSE(run.log.file.isOpen());
 }
 
 TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
@@ -86,7 +86,7 @@ TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
   // field: 50 kg first, then 52, 54, 56, 58, 60.
   stateRace(6, RaceClass::newcomersAndMaidens, Going::good, false, false);
   const float weights[] = {56, 50, 60, 52, 58, 54};
-  for (std::size_t i = 0; i < 6; ++i) p.table.weight[i + 1] = weights[i];
+  for (std::size_t i = 0; i < 6; ++i) state.table.weight[i + 1] = weights[i];
   // What the data entry and the correction question leave below the table.
   console.placeCursor(10, 5);
   console.printText(SJ("データを入力します。[CTRL+C]で中断します。"));
@@ -95,7 +95,7 @@ TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
   console.setColour(3);
   logTo("race.txt");
 
-  runPrediction(p);
+  runPrediction(run);
 
   for (int r : {1, 2, 3}) EXPECT_EQ(row(r), pad("")) << r;
   EXPECT_EQ(row(4), at(75, "△"));
@@ -109,7 +109,7 @@ TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
   EXPECT_EQ(row(12), pad(""));
   EXPECT_EQ(screen().colour(), 7);
   EXPECT_EQ(screen().cell(5, 75).colour, 7);
-  EXPECT_EQ(p.rankedHorse, (std::array<float, 8>{0, 2, 4, 6, 1, 5, 3, 0}));
+  EXPECT_EQ(state.rankedHorse, (std::array<float, 8>{0, 2, 4, 6, 1, 5, 3, 0}));
 
   const std::string expected = SJ("馬番  Comp予想\r\n") + SJ(" 1       △\r\n") +
                                SJ(" 2       ◎\r\n") + " 3         \r\n" + SJ(" 4       ○\r\n") +
@@ -121,9 +121,9 @@ TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
 TEST_F(ResultScreenTest, MarkRowsForOneAndTwoDigitHorseNumbers) {
   stateRace(12, RaceClass::newcomersAndMaidens, Going::good, false, false);
   // Weights rising with the horse number: horse 1 first, horse 7 seventh.
-  for (std::size_t i = 1; i <= 12; ++i) p.table.weight[i] = 48 + static_cast<float>(i);
+  for (std::size_t i = 1; i <= 12; ++i) state.table.weight[i] = 48 + static_cast<float>(i);
   logTo("race.txt");
-  runPrediction(p);
+  runPrediction(run);
   const std::string log = logged("race.txt");
   const std::string rows = SJ("馬番  Comp予想\r\n") + SJ(" 1       ◎\r\n") + SJ(" 2       ○\r\n") +
                            SJ(" 3       ▲\r\n") + SJ(" 4       △\r\n") + SJ(" 5       △\r\n") +

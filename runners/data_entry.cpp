@@ -7,27 +7,26 @@
 #include "runners/entry_table.h"
 #include "runners/field_input.h"
 
-void enterRunnerData(Program& p) {
-  Console& c = p.console;
-  drawEntryTable(c, p.race);
-  c.placeCursor(bannerRow(p.race), 5);
+void enterRunnerData(Console& c, RaceState& s) {
+  drawEntryTable(c, s.race);
+  c.placeCursor(bannerRow(s.race), 5);
   c.setColour(3);
   c.printLine(SJ("データを入力します。[CTRL+C]で中断します。"));
   c.setColour(7);
 
   // The whole column of one field, runner 1 down to the last, then the next
   // field; the weight leaves its prompt behind, the others blank it first.
-  p.input.singleCell = false;
-  p.input.currentRunner = 1;
-  enterField(p, Field::weight);
-  blankPromptRow(c, promptRow(p.race));
-  const ColumnSet set = columnSetOf(p.race.raceClass);
+  s.input.singleCell = false;
+  s.input.currentRunner = 1;
+  enterField(c, s, Field::weight);
+  blankPromptRow(c, promptRow(s.race));
+  const ColumnSet set = columnSetOf(s.race.raceClass);
   for (int column = 2; column <= kDataColumns; ++column) {
     const std::optional<Field> field = fieldInColumn(set, column);
     if (!field) continue;
-    p.input.currentRunner = 1;
+    s.input.currentRunner = 1;
     // Data column 2 sits at its own fixed column.
-    if (column >= 3) p.input.inputColumn = anchorColumn(column);
-    enterField(p, *field);
+    if (column >= 3) s.input.inputColumn = anchorColumn(column);
+    enterField(c, s, *field);
   }
 }

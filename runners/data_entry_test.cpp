@@ -57,12 +57,12 @@ struct DataEntryTest : RaceFixture {
 
   void enter(const std::vector<Field>& asked) {
     for (Field f : asked) typeField(f);
-    const int promptRowNumber = promptRow(p.race);
+    const int promptRowNumber = promptRow(state.race);
     frontend.onFrame([this, promptRowNumber](const TextScreen& s, const GraphicPlane&, FrameCause) {
       std::string r = s.rowText(promptRowNumber);
       if (prompts.empty() || prompts.back() != r) prompts.push_back(r);
     });
-    enterRunnerData(p);
+    enterRunnerData(console, state);
     EXPECT_EQ(frontend.keysLeft(), 0u);
     EXPECT_EQ(frontend.beeps(), 0u);
   }
@@ -235,13 +235,13 @@ TEST_F(DataEntryTest, EachRaceTypeAsksItsFieldsColumnByColumn) {
     EXPECT_EQ(row(10), *c.lastPromptRow ? at(10, c.lastPromptRow) : pad(""));
     for (const Stored& s : c.stored)
       for (std::size_t i = 1; i <= 5; ++i)
-        EXPECT_EQ((p.table.*factsOf(s.field).column)[i], s.values[i - 1])
+        EXPECT_EQ((state.table.*factsOf(s.field).column)[i], s.values[i - 1])
             << sjis::toUtf8(factsOf(s.field).heading) << " of runner " << i;
     for (Field f : c.leftAtOne)
       for (std::size_t i = 1; i <= 5; ++i)
-        EXPECT_EQ((p.table.*factsOf(f).column)[i], 1)
+        EXPECT_EQ((state.table.*factsOf(f).column)[i], 1)
             << sjis::toUtf8(factsOf(f).heading) << " of runner " << i;
-    EXPECT_FALSE(p.input.singleCell);
+    EXPECT_FALSE(state.input.singleCell);
   }
 }
 

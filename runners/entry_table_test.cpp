@@ -14,7 +14,7 @@ struct EntryTableTest : RaceFixture {
     stateRace(runnerCount, raceClass, going);
     console.fillRegion(0, 0, 9);
     console.setColour(6);
-    drawEntryTable(console, p.race);
+    drawEntryTable(console, state.race);
   }
 
   // Every pixel of the plane: colour 6 exactly on the grid, 9 elsewhere.
@@ -70,7 +70,7 @@ TEST_F(EntryTableTest, GridOfEighteenRunners) {
   expectGrid(336, 336);
   EXPECT_EQ(fullHorizontalLines(), 20);
   EXPECT_EQ(fullVerticalLines(336), 13);
-  EXPECT_EQ(promptRow(p.race), 23);
+  EXPECT_EQ(promptRow(state.race), 23);
 }
 
 TEST_F(EntryTableTest, FractionalCountReachesIntoTheNextRow) {
@@ -81,8 +81,8 @@ TEST_F(EntryTableTest, FractionalCountReachesIntoTheNextRow) {
   EXPECT_EQ(fullHorizontalLines(), 8);
   for (int r = 4; r <= 8; ++r) EXPECT_EQ(row(r), at(10, " " + std::to_string(r - 3))) << r;
   EXPECT_EQ(row(9), pad(""));
-  EXPECT_EQ(bannerRow(p.race), 10);
-  EXPECT_EQ(promptRow(p.race), 10);
+  EXPECT_EQ(bannerRow(state.race), 10);
+  EXPECT_EQ(promptRow(state.race), 10);
 }
 
 TEST_F(EntryTableTest, TextRowsOfEighteenRunners) {

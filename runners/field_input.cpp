@@ -9,29 +9,28 @@
 
 namespace {
 
-int cellRow(const Program& p) { return runnerRow(p.input.currentRunner); }
+int cellRow(const RaceState& s) { return runnerRow(s.input.currentRunner); }
 
 // The table entry of the current runner; at() so that a runner outside the
 // table fails loudly instead of writing past it.
-float& currentEntry(Program& p, std::vector<float> RunnerTable::*column) {
-  return (p.table.*column).at(static_cast<std::size_t>(roundToWhole(p.input.currentRunner)));
+float& currentEntry(RaceState& s, std::vector<float> RunnerTable::*column) {
+  return (s.table.*column).at(static_cast<std::size_t>(roundToWhole(s.input.currentRunner)));
 }
 
 // In data-entry mode moves on to the next runner; false when the field is done.
-bool advanceRunner(Program& p) {
-  if (p.input.singleCell) return false;
-  p.input.currentRunner += 1.0f;
-  return p.input.currentRunner <= p.race.runnerCount;
+bool advanceRunner(RaceState& s) {
+  if (s.input.singleCell) return false;
+  s.input.currentRunner += 1.0f;
+  return s.input.currentRunner <= s.race.runnerCount;
 }
 
 // Two digit keys without Return; any refusal, of either key or of the
 // total, starts the runner's weight again from its first digit.
-void readWeightCells(Program& p, const FieldFacts& f) {
-  Console& c = p.console;
+void readWeightCells(Console& c, RaceState& s, const FieldFacts& f) {
   const int column = f.fixedColumn;
   do {
-    float& weight = currentEntry(p, &RunnerTable::weight);
-    const int row = cellRow(p);
+    float& weight = currentEntry(s, &RunnerTable::weight);
+    const int row = cellRow(s);
     for (;;) {
       weight = 0;
       c.placeCursor(row, column);
@@ -61,14 +60,13 @@ void readWeightCells(Program& p, const FieldFacts& f) {
     }
     c.placeCursor(row, column);
     c.printFieldLine("##", {weight});
-  } while (advanceRunner(p));
+  } while (advanceRunner(s));
 }
 
-void readGradeCells(Program& p, const FieldFacts& f) {
-  Console& c = p.console;
+void readGradeCells(Console& c, RaceState& s, const FieldFacts& f) {
   do {
-    const int row = cellRow(p);
-    const int column = f.fixedColumn != 0 ? f.fixedColumn : p.input.inputColumn - f.offsetFromInput;
+    const int row = cellRow(s);
+    const int column = f.fixedColumn != 0 ? f.fixedColumn : s.input.inputColumn - f.offsetFromInput;
     Key key;
     for (;;) {
       c.placeCursor(row, column);
@@ -83,15 +81,14 @@ void readGradeCells(Program& p, const FieldFacts& f) {
       c.printFieldLine(f.labels().printTemplate, {labelFor(f.labels(), key)});
     else
       c.printLine(upperCase(key));
-    currentEntry(p, f.column) = gradeValue(*f.scale, key);
-  } while (advanceRunner(p));
+    currentEntry(s, f.column) = gradeValue(*f.scale, key);
+  } while (advanceRunner(s));
 }
 
 // An unused mark column shows "--" from the current runner's row down.
-void showUnusedMarks(Program& p) {
-  Console& c = p.console;
-  const int column = p.input.inputColumn - 1;
-  for (float runner = p.input.currentRunner; runner <= p.race.runnerCount; runner += 1.0f) {
+void showUnusedMarks(Console& c, RaceState& s) {
+  const int column = s.input.inputColumn - 1;
+  for (float runner = s.input.currentRunner; runner <= s.race.runnerCount; runner += 1.0f) {
     c.placeCursor(runnerRow(runner), column);
     c.printLine("--");
   }
@@ -99,23 +96,22 @@ void showUnusedMarks(Program& p) {
 
 }  // namespace
 
-void enterField(Program& p, Field field) {
-  Console& c = p.console;
-  const int prompt = promptRow(p.race);
+void enterField(Console& c, RaceState& s, Field field) {
+  const int prompt = promptRow(s.race);
   // The weight comes first and finds the prompt row empty.
   if (field != Field::weight) blankPromptRow(c, prompt);
-  if (!isAsked(field, p.race)) {
-    if (field == Field::paperMark || field == Field::ownMark) showUnusedMarks(p);
+  if (!isAsked(field, s.race)) {
+    if (field == Field::paperMark || field == Field::ownMark) showUnusedMarks(c, s);
     return;
   }
   c.placeCursor(prompt, 10);
   c.printLine(factsOf(field).prompt);
-  readCells(p, field);
+  readCells(c, s, field);
 }
 
-void readCells(Program& p, Field field) {
+void readCells(Console& c, RaceState& s, Field field) {
   if (field == Field::weight)
-    readWeightCells(p, factsOf(field));
+    readWeightCells(c, s, factsOf(field));
   else
-    readGradeCells(p, factsOf(field));
+    readGradeCells(c, s, factsOf(field));
 }

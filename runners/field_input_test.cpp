@@ -30,13 +30,13 @@ TEST_F(FieldInputTest, WeightTakesTwoDigitsFrom48To65) {
     singleCellAt(3);
     std::size_t beepsBefore = frontend.beeps();
     frontend.type(c.keys);
-    readCells(p, Field::weight);
-    EXPECT_EQ(p.table.weight[3], c.stored) << c.keys;
+    readCells(console, state, Field::weight);
+    EXPECT_EQ(state.table.weight[3], c.stored) << c.keys;
     EXPECT_EQ(row(6), at(15, c.shown)) << c.keys;
     EXPECT_EQ(frontend.beeps() - beepsBefore, c.beeps) << c.keys;
-    EXPECT_EQ(p.input.currentRunner, 3) << c.keys;
-    EXPECT_EQ(p.table.weight[2], 1) << c.keys;
-    EXPECT_EQ(p.table.weight[4], 1) << c.keys;
+    EXPECT_EQ(state.input.currentRunner, 3) << c.keys;
+    EXPECT_EQ(state.table.weight[2], 1) << c.keys;
+    EXPECT_EQ(state.table.weight[4], 1) << c.keys;
     EXPECT_EQ(frontend.keysLeft(), 0u) << c.keys;
   }
 }
@@ -51,9 +51,9 @@ TEST_F(FieldInputTest, WeightCellShowsEveryStepOfTheCycle) {
   });
   frontend.type("4");
   frontend.type("7");  // 47: refused, back to "**"
-  EXPECT_THROW(readCells(p, Field::weight), ScriptEnded);
+  EXPECT_THROW(readCells(console, state, Field::weight), ScriptEnded);
   EXPECT_EQ(row(6), at(15, "**"));
-  EXPECT_EQ(p.table.weight[3], 0);  // a restarted weight holds nothing yet
+  EXPECT_EQ(state.table.weight[3], 0);  // a restarted weight holds nothing yet
   EXPECT_EQ(frontend.beeps(), 1u);
   // The first key is read on the cell, the second one where the line ended.
   ASSERT_EQ(cursors.size(), 3u);
@@ -63,9 +63,9 @@ TEST_F(FieldInputTest, WeightCellShowsEveryStepOfTheCycle) {
 
   frontend.type("5");
   singleCellAt(3);
-  EXPECT_THROW(readCells(p, Field::weight), ScriptEnded);
+  EXPECT_THROW(readCells(console, state, Field::weight), ScriptEnded);
   EXPECT_EQ(row(6), at(15, "5*"));
-  EXPECT_EQ(p.table.weight[3], 50);
+  EXPECT_EQ(state.table.weight[3], 50);
 }
 
 TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
@@ -93,13 +93,13 @@ TEST_F(FieldInputTest, GradeFieldsEchoAndStoreTheirKey) {
     stateRace(9, RaceClass::open, Going::heavy);
     singleCellAt(3, c.inputColumn);
     frontend.type(c.key);
-    readCells(p, c.field);
-    const auto& stored = p.table.*factsOf(c.field).column;
+    readCells(console, state, c.field);
+    const auto& stored = state.table.*factsOf(c.field).column;
     EXPECT_EQ(stored[3], c.stored) << c.key << " in field " << static_cast<int>(c.field);
     EXPECT_EQ(stored[2], 1);
     EXPECT_EQ(stored[4], 1);
     EXPECT_EQ(row(6), at(c.column, c.shown)) << c.key << " in field " << static_cast<int>(c.field);
-    EXPECT_EQ(p.input.currentRunner, 3);
+    EXPECT_EQ(state.input.currentRunner, 3);
     EXPECT_EQ(frontend.beeps(), 0u);
   }
 }
@@ -122,7 +122,7 @@ TEST_F(FieldInputTest, RefusedKeyBeepsAndShowsTheMarkerAgain) {
     recordRowAtEveryKey(6);
     std::size_t beepsBefore = frontend.beeps();
     for (const Key& k : refused) frontend.key(k);
-    EXPECT_THROW(readCells(p, c.field), ScriptEnded);
+    EXPECT_THROW(readCells(console, state, c.field), ScriptEnded);
     EXPECT_EQ(frontend.beeps() - beepsBefore, std::size(refused));
     // Every key was asked for on a fresh marker, and nothing was stored.
     ASSERT_EQ(recorded().size(), std::size(refused) + 1);
@@ -130,80 +130,80 @@ TEST_F(FieldInputTest, RefusedKeyBeepsAndShowsTheMarkerAgain) {
     EXPECT_EQ(screen().cursorRow(), 6);
     EXPECT_EQ(screen().cursorColumn(), c.column);
   }
-  EXPECT_EQ(p.table.heavyAptitude[3], 1);
+  EXPECT_EQ(state.table.heavyAptitude[3], 1);
 }
 
 TEST_F(FieldInputTest, ThreeGradeFieldRefusesDAndE) {
   stateRace(9);
   singleCellAt(3);
   frontend.type("DEdeb");
-  readCells(p, Field::pedigree);
+  readCells(console, state, Field::pedigree);
   EXPECT_EQ(frontend.beeps(), 4u);
-  EXPECT_EQ(p.table.pedigree[3], 2);
+  EXPECT_EQ(state.table.pedigree[3], 2);
   EXPECT_EQ(row(6), at(22, "B"));
 }
 
 TEST_F(FieldInputTest, EnterFieldShowsItsPromptAndWalksDownTheColumn) {
   stateRace(7, RaceClass::newcomersAndMaidens, Going::good);
-  p.input.currentRunner = 1;
+  state.input.currentRunner = 1;
   console.placeCursor(12, 1);
   console.printText("leftover of an earlier prompt");
   frontend.type("abcabCA");
-  enterField(p, Field::pedigree);
+  enterField(console, state, Field::pedigree);
   EXPECT_EQ(row(12), at(10, "馬の血統を(A)(B)(C)で入力して下さい"));
   const char* shown = "ABCABCA";
   const float stored[] = {3, 2, 1, 3, 2, 1, 3};
   for (int i = 1; i <= 7; ++i) {
     EXPECT_EQ(row(i + 3), at(22, std::string(1, shown[i - 1]))) << i;
-    EXPECT_EQ(p.table.pedigree[static_cast<std::size_t>(i)], stored[i - 1]) << i;
+    EXPECT_EQ(state.table.pedigree[static_cast<std::size_t>(i)], stored[i - 1]) << i;
   }
-  EXPECT_EQ(p.input.currentRunner, 8);
+  EXPECT_EQ(state.input.currentRunner, 8);
 }
 
 TEST_F(FieldInputTest, WeightPassFillsEveryRunnerOfAFractionalCount) {
   stateRace(5.5f);
-  p.input.currentRunner = 1;
+  state.input.currentRunner = 1;
   frontend.type("4849505152");
-  enterField(p, Field::weight);
+  enterField(console, state, Field::weight);
   EXPECT_EQ(row(10), at(10, "斤量を入力して下さい(端数は切り上げ)"));
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(row(i + 3), at(15, std::to_string(47 + i))) << i;
-    EXPECT_EQ(p.table.weight[static_cast<std::size_t>(i)], static_cast<float>(47 + i));
+    EXPECT_EQ(state.table.weight[static_cast<std::size_t>(i)], static_cast<float>(47 + i));
   }
-  EXPECT_EQ(p.table.weight[6], 0);  // entry 6 exists but is no runner
-  EXPECT_EQ(p.input.currentRunner, 6);
+  EXPECT_EQ(state.table.weight[6], 0);  // entry 6 exists but is no runner
+  EXPECT_EQ(state.input.currentRunner, 6);
 }
 
 TEST_F(FieldInputTest, UnusedMarksShowDashesWithoutAQuestion) {
   for (Field field : {Field::paperMark, Field::ownMark}) {
     stateRace(7, RaceClass::newcomersAndMaidens, Going::good, field != Field::paperMark,
               field != Field::ownMark);
-    p.input.currentRunner = 1;
-    p.input.inputColumn = 46;
+    state.input.currentRunner = 1;
+    state.input.inputColumn = 46;
     console.placeCursor(12, 1);
     console.printText("leftover");
-    enterField(p, field);  // reads no key: the script is empty
+    enterField(console, state, field);  // reads no key: the script is empty
     EXPECT_EQ(row(12), pad(""));
     for (int r = 4; r <= 10; ++r) EXPECT_EQ(row(r), at(45, "--")) << r;
     EXPECT_EQ(row(11), pad(""));
     for (std::size_t i = 1; i <= 7; ++i) {
-      EXPECT_EQ(p.table.paperMark[i], 1);
-      EXPECT_EQ(p.table.ownMark[i], 1);
+      EXPECT_EQ(state.table.paperMark[i], 1);
+      EXPECT_EQ(state.table.ownMark[i], 1);
     }
   }
 }
 
 TEST_F(FieldInputTest, HeavyAptitudeOnGoodGoingOnlyBlanksThePromptRow) {
   stateRace(7, RaceClass::open, Going::good);
-  p.input.currentRunner = 1;
-  p.input.inputColumn = 70;
+  state.input.currentRunner = 1;
+  state.input.inputColumn = 70;
   for (int r = 1; r <= 25; ++r) {
     console.placeCursor(r, 1);
     console.printText(std::string(79, 'x'));
   }
-  enterField(p, Field::heavyAptitude);
+  enterField(console, state, Field::heavyAptitude);
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), pad(r == 12 ? "" : std::string(79, 'x'))) << r;
-  for (std::size_t i = 1; i <= 7; ++i) EXPECT_EQ(p.table.heavyAptitude[i], 1);
+  for (std::size_t i = 1; i <= 7; ++i) EXPECT_EQ(state.table.heavyAptitude[i], 1);
 }
 
 }  // namespace

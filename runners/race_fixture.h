@@ -1,4 +1,4 @@
-// A Program over the scripted console, with a race already stated, for the
+// A program run over the scripted console, with a race already stated, for the
 // screen tests of the runner data.
 #pragma once
 
@@ -6,38 +6,39 @@
 #include <string>
 #include <vector>
 
-#include "race/program.h"
+#include "race/run.h"
 #include "race/table_layout.h"
 #include "tests/screen_fixture.h"
 
 struct RaceFixture : ScreenFixture {
-  Program p{console};
+  ProgramRun run{console};
+  RaceState& state = run.state;
 
   // A race as the set-up leaves it: conditions stated, table created, and
   // an empty screen.
   void stateRace(float runnerCount, RaceClass raceClass = RaceClass::open,
                  Going going = Going::good, bool paperMarks = true, bool ownMarks = true) {
     console.clearScreen();
-    p.input = FieldInputMode{};
-    p.race.runnerCount = runnerCount;
-    p.race.racecourse = Racecourse::fuchu;
-    p.race.raceNumber = 11;
-    p.race.raceClass = raceClass;
-    p.race.distanceClass = DistanceClass::from1700To2000m;
-    p.race.surface = Surface::turf;
-    p.race.going = going;
-    p.race.usePaperMarks = paperMarks;
-    p.race.useOwnMarks = ownMarks;
-    p.race.backgroundColour = 9;
-    p.race.titleColour = 5;
-    p.table = createRunnerTable(runnerCount);
+    state.input = FieldInputMode{};
+    state.race.runnerCount = runnerCount;
+    state.race.racecourse = Racecourse::fuchu;
+    state.race.raceNumber = 11;
+    state.race.raceClass = raceClass;
+    state.race.distanceClass = DistanceClass::from1700To2000m;
+    state.race.surface = Surface::turf;
+    state.race.going = going;
+    state.race.usePaperMarks = paperMarks;
+    state.race.useOwnMarks = ownMarks;
+    state.race.backgroundColour = 9;
+    state.race.titleColour = 5;
+    state.table = createRunnerTable(runnerCount);
   }
 
   // One cell's input: exactly runner `runner`, anchored at `inputColumn`.
   void singleCellAt(float runner, int inputColumn = 0) {
-    p.input.singleCell = true;
-    p.input.currentRunner = runner;
-    p.input.inputColumn = inputColumn;
+    state.input.singleCell = true;
+    state.input.currentRunner = runner;
+    state.input.inputColumn = inputColumn;
   }
 
   // Records the given row afresh each time the program waits for a key.

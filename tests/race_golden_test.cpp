@@ -9,7 +9,7 @@
 
 #include "flow/main_flow.h"
 #include "machine/sjis.h"
-#include "race/program.h"
+#include "race/run.h"
 #include "tests/screen_fixture.h"
 #include "tests/work_directory.h"
 
@@ -24,7 +24,7 @@ struct RaceGoldenTest : ScreenFixture {
   std::vector<Screen> atPicks;  // the whole screen each time the picks are shown
 
   RunOutcome run() {
-    return runMainFlow(console, [this](const Program&) { atPicks.push_back(wholeScreen()); });
+    return runMainFlow(console, [this](const RaceState&) { atPicks.push_back(wholeScreen()); });
   }
   Screen wholeScreen() const {
     Screen s;
