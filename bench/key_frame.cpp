@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/race_script.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/frame_changes.h"
 #include "machine/machine.h"
 #include "terminal/renderer.h"
+#include "test_support/race_script.h"
 
 namespace {
 

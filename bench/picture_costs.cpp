@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/race_script.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/machine.h"
 #include "picture/composer.h"
 #include "picture/png.h"
 #include "terminal/term_image.h"
+#include "test_support/race_script.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "bench/race_frames.h"
 
-#include "bench/race_script.h"
 #include "console/console.h"
 #include "machine/machine.h"
+#include "test_support/race_script.h"
 
 RaceRun playBenchmarkRace(std::vector<Frame>* frames, Planes* last, int rows) {
   ScriptedFrontend frontend;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/race_script.h"
+#include "test_support/race_script.h"
 
 namespace {
 

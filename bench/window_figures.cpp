@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench/race_script.h"
 #include "machine/machine.h"
-#include "tests/xvfb/x_session.h"
+#include "test_support/race_script.h"
+#include "test_support/x_session.h"
 #include "window/window_frontend.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "console/values.h"
 #include "machine/sjis.h"
 #include "scripted/scripted_frontend.h"
-#include "tests/screen_fixture.h"
+#include "test_support/screen_fixture.h"
 
 TEST(PlainNumber, FormsOfTheTable) {
   struct Case {

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "scripted/scripted_frontend.h"
-#include "tests/work_directory.h"
+#include "test_support/work_directory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/correction_editor.h"
-#include "editor/editor_fixture.h"
 #include "machine/sjis.h"
+#include "test_support/editor_fixture.h"
 
 namespace {
 

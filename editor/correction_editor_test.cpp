@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/editor_cursor.h"
-#include "editor/editor_fixture.h"
 #include "machine/sjis.h"
+#include "test_support/editor_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "editor/correction_editor.h"
-#include "editor/editor_fixture.h"
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
+#include "test_support/editor_fixture.h"
 
 namespace {
 

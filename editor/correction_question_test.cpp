@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runners/data_entry.h"
-#include "runners/race_fixture.h"
+#include "test_support/race_fixture.h"
 
 namespace {
 

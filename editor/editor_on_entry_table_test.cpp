@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/correction_editor.h"
-#include "editor/editor_fixture.h"
 #include "runners/entry_table.h"
+#include "test_support/editor_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "machine/sjis.h"
 #include "race/run.h"
-#include "tests/screen_fixture.h"
-#include "tests/work_directory.h"
+#include "test_support/screen_fixture.h"
+#include "test_support/work_directory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "flow/race_header.h"
 #include "machine/sjis.h"
-#include "runners/race_fixture.h"
+#include "test_support/race_fixture.h"
 
 namespace {
 

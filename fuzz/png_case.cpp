@@ -10,7 +10,7 @@
 #include "fuzz/plain_compare.h"
 #include "picture/composer.h"
 #include "picture/png.h"
-#include "picture/png_decode_fixture.h"
+#include "test_support/png_decode_fixture.h"
 
 namespace {
 

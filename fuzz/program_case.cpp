@@ -20,11 +20,11 @@
 #include "fuzz/plain_compare.h"
 #include "machine/log_file.h"
 #include "machine/sjis.h"
-#include "picture/png_decode_fixture.h"
 #include "picture/screenshot.h"
 #include "race/column_set.h"
 #include "race/run.h"
 #include "scripted/scripted_frontend.h"
+#include "test_support/png_decode_fixture.h"
 
 namespace fs = std::filesystem;
 

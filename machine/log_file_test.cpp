@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/work_directory.h"
+#include "test_support/work_directory.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "machine/frame_changes.h"
 #include "machine/sjis.h"
-#include "tests/screen_text.h"
+#include "test_support/screen_text.h"
 
 namespace {
 

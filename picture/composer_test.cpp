@@ -5,7 +5,7 @@
 #include <string>
 
 #include "machine/sjis.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
 
 void PrintTo(const PixelRect& r, std::ostream* out) {
   *out << r.width << "x" << r.height << " at " << r.x << ", " << r.y;

@@ -6,7 +6,7 @@
 
 #include "machine/sjis.h"
 #include "picture/font.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
 
 namespace {
 

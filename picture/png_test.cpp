@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "picture/png_decode_fixture.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
+#include "test_support/png_decode_fixture.h"
 
 namespace {
 

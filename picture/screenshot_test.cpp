@@ -12,8 +12,8 @@
 #include <set>
 
 #include "picture/png.h"
-#include "picture/png_decode_fixture.h"
-#include "tests/work_directory.h"
+#include "test_support/png_decode_fixture.h"
+#include "test_support/work_directory.h"
 
 namespace {
 

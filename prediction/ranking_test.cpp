@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/sjis.h"
-#include "runners/race_fixture.h"
+#include "test_support/race_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
-#include "runners/race_fixture.h"
-#include "tests/work_directory.h"
+#include "test_support/race_fixture.h"
+#include "test_support/work_directory.h"
 
 namespace {
 

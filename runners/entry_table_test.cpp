@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "runners/race_fixture.h"
+#include "test_support/race_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "console/dialogue.h"
 #include "machine/sjis.h"
-#include "runners/race_fixture.h"
+#include "test_support/race_fixture.h"
 
 namespace {
 

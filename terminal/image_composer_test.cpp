@@ -4,7 +4,7 @@
 #include <string>
 
 #include "terminal/term_image.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "terminal/colour_map.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
 
 namespace {
 

@@ -71,7 +71,7 @@ TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
     bool hasHeaders = false;
     for (const auto& f : fs::directory_iterator(entry.path()))
       hasHeaders = hasHeaders || f.path().extension() == ".h";
-    const std::set<std::string> outside = {"app", "tests", "bench", "fuzz"};
+    const std::set<std::string> outside = {"app", "tests", "test_support", "bench", "fuzz"};
     if (hasHeaders && !outside.contains(folder)) {
       EXPECT_TRUE(kMayInclude.contains(folder)) << folder << " has no place in the order";
     }

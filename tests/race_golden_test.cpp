@@ -10,8 +10,8 @@
 #include "flow/main_flow.h"
 #include "machine/sjis.h"
 #include "race/run.h"
-#include "tests/screen_fixture.h"
-#include "tests/work_directory.h"
+#include "test_support/screen_fixture.h"
+#include "test_support/work_directory.h"
 
 namespace {
 

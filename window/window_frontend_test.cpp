@@ -11,15 +11,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "bench/race_script.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/device.h"
 #include "machine/machine.h"
 #include "picture/png.h"
 #include "scripted/scripted_frontend.h"
-#include "tests/work_directory.h"
-#include "window/window_fixture.h"
+#include "test_support/race_script.h"
+#include "test_support/window_fixture.h"
+#include "test_support/work_directory.h"
 
 namespace {
 

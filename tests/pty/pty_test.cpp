@@ -15,7 +15,7 @@
 
 #include "pty_checks.h"
 #include "pty_session.h"
-#include "tests/screen_text.h"
+#include "test_support/screen_text.h"
 
 namespace {
 

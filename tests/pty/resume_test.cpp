@@ -18,16 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "bench/race_script.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/machine.h"
 #include "picture/picture.h"
-#include "picture/png_decode_fixture.h"
 #include "pty_checks.h"
 #include "pty_session.h"
 #include "resume_fixture.h"
 #include "scripted/scripted_frontend.h"
+#include "test_support/png_decode_fixture.h"
+#include "test_support/race_script.h"
 
 namespace fs = std::filesystem;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/race_script.h"
-#include "picture/png_decode_fixture.h"
 #include "pty_checks.h"
 #include "pty_session.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
+#include "test_support/png_decode_fixture.h"
+#include "test_support/race_script.h"
 
 namespace {
 

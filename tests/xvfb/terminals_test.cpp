@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/work_directory.h"
-#include "tests/xvfb/x_session.h"
+#include "test_support/work_directory.h"
+#include "test_support/x_session.h"
 
 namespace {
 

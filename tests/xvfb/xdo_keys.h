@@ -1,5 +1,5 @@
 // Keys typed into the focused window with xdotool, as the race scripts of
-// bench/race_script.h give them.
+// test_support/race_script.h give them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "machine/key.h"
-#include "tests/xvfb/x_session.h"
+#include "test_support/x_session.h"
 
 struct XdoKeys {
   const XSession& x;

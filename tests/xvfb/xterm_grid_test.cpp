@@ -17,11 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "bench/race_script.h"
 #include "machine/device.h"
 #include "terminal/term_image.h"
-#include "tests/played_race.h"
-#include "tests/xvfb/x_session.h"
+#include "test_support/played_race.h"
+#include "test_support/race_script.h"
+#include "test_support/x_session.h"
 #include "tests/xvfb/xdo_keys.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "bench/race_script.h"
 #include "picture/picture.h"
-#include "tests/played_race.h"
+#include "test_support/played_race.h"
+#include "test_support/race_script.h"
+#include "test_support/x_session.h"
 #include "tests/xvfb/close_button.h"
-#include "tests/xvfb/x_session.h"
 #include "tests/xvfb/xdo_keys.h"
 
 namespace fs = std::filesystem;

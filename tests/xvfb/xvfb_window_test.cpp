@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/race_script.h"
 #include "picture/picture.h"
 #include "picture/png.h"
-#include "tests/played_race.h"
-#include "tests/xvfb/x_session.h"
+#include "test_support/played_race.h"
+#include "test_support/race_script.h"
+#include "test_support/x_session.h"
 #include "tests/xvfb/xdo_keys.h"
 #include "window/cursor.h"
 

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "machine/machine.h"
 #include "scripted/scripted_frontend.h"
-#include "tests/screen_text.h"
+#include "test_support/screen_text.h"
 
 struct ScreenFixture : ::testing::Test {
   ScriptedFrontend frontend;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/xvfb/child_process.h"
+#include "test_support/child_process.h"
 
 // The full path of a program on PATH; empty when there is none.
 inline std::string onPath(const std::string& name) {

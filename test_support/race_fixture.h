@@ -8,7 +8,7 @@
 
 #include "race/run.h"
 #include "race/table_layout.h"
-#include "tests/screen_fixture.h"
+#include "test_support/screen_fixture.h"
 
 struct RaceFixture : ScreenFixture {
   ProgramRun run{console};

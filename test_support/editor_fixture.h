@@ -1,11 +1,11 @@
-// A stated race (runners/race_fixture.h) with the entry table's grid on a
+// A stated race (test_support/race_fixture.h) with the entry table's grid on a
 // filled background, for the correction editor's tests.
 #pragma once
 
 #include <vector>
 
 #include "race/table_layout.h"
-#include "runners/race_fixture.h"
+#include "test_support/race_fixture.h"
 
 struct EditorFixture : RaceFixture {
   // A race of the class and count with a fresh table, the background filled

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/race_script.h"
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/machine.h"
 #include "scripted/scripted_frontend.h"
-#include "tests/work_directory.h"
+#include "test_support/race_script.h"
+#include "test_support/work_directory.h"
 
 // What a race leaves when its keys run out or the program ends: the screen
 // and plane as they stand, and the log it wrote (empty when none).
