@@ -1,7 +1,7 @@
-// `triven --window`: the window is a program of its own, `triven-window`,
-// installed beside this one, so that the terminal program links no SDL2 and
-// starts as lean as ever. It is found next to this program's own file, never
-// through PATH.
+// triven-window is found next to this program's own file, never through
+// PATH.
+#include "window_exec.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "argument_text.h"
-#include "window_arguments.h"
+#include "flow/run_program.h"
 
-int runInWindow(int scale, bool resume) {
+int replaceWithWindowProgram(int scale, bool resume) {
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) {
     std::fprintf(stderr, "triven: cannot find the window program: %s\n", std::strerror(errno));
-    return 2;
+    return kExitUsage;
   }
   std::string path(self, static_cast<std::size_t>(n));
   path = path.substr(0, path.rfind('/') + 1) + "triven-window";
@@ -41,5 +41,5 @@ int runInWindow(int scale, bool resume) {
   } else {
     std::fprintf(stderr, "triven: cannot start %s: %s\n", shown.c_str(), std::strerror(errno));
   }
-  return 2;
+  return kExitUsage;
 }

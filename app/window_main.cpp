@@ -1,8 +1,12 @@
 // triven-window: the program in a window of its own, started by
-// `triven --window [--scale N] [--resume]` (or directly, with the same arguments).
-#include "window_arguments.h"
+// `triven --window [--scale N] [--resume]` (or directly, with the same
+// arguments, --window among them or not).
+#include "command_line.h"
+#include "window_run.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = runWindowIfAsked(argc, argv)) return *status;
-  return runInWindow(0, false);
+  const Options options = parseCommandLine(WhichProgram::Window, argc, argv);
+  if (options.action != Options::Action::Run)
+    return answerWithoutRunning(WhichProgram::Window, options);
+  return runInSdlWindow(options.scale, options.resume);
 }

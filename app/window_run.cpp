@@ -1,21 +1,21 @@
-// The program in a window.
+#include "window_run.h"
+
 #include <cstdio>
 #include <string>
 
 #include "run_journal.h"
 #include "window/window_frontend.h"
-#include "window_arguments.h"
 
 // For builds with LeakSanitizer: libdbus, which SDL uses on X11, keeps an
 // allocation of its own until dbus_shutdown(), which SDL leaves uncalled.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
-int runInWindow(int scale, bool resume) {
+int runInSdlWindow(int scale, bool resume) {
   WindowOptions options;
   options.scale = scale;
   RunJournal journal;
-  if (!journalForRun(resume, journal, options.startNote)) return 2;
+  if (!journalForRun(resume, journal, options.startNote)) return kExitUsage;
   RunEnd end;
   int endSignal = 0;
   {
@@ -24,7 +24,7 @@ int runInWindow(int scale, bool resume) {
       std::fprintf(stderr, "%s\n", why.c_str());
       // A new run's journal goes; a lost run's stays for another try.
       endJournal(journal, !resume);
-      return 2;
+      return kExitUsage;
     }
     end = runProgram(frontend, journal.journal.get());
     // Closing the window is the ordinary way to leave it: the run ends well.

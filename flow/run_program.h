@@ -10,9 +10,11 @@
 #include "machine/frontend.h"
 #include "machine/journal.h"
 
-// Exit statuses: an error (named), and a break and a hang-up as a shell
-// reports them.
+// Exit statuses: an error (named); wrong arguments, or nothing to run on
+// (an unsuitable terminal, no display, no window program, no lost race to
+// resume); a break and a hang-up as a shell reports them.
 inline constexpr int kExitError = 1;
+inline constexpr int kExitUsage = 2;
 inline constexpr int kExitHungUp = 129;
 inline constexpr int kExitBroken = 130;
 

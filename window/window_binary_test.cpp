@@ -15,9 +15,9 @@ struct Outcome {
   std::string err;
 };
 
-Outcome triven(const std::vector<std::string>& args, const std::vector<std::string>& set = {},
-               const std::vector<std::string>& unset = {}) {
-  std::vector<std::string> argv = {TRIVEN_BINARY};
+Outcome run(const char* program, const std::vector<std::string>& args,
+            const std::vector<std::string>& set, const std::vector<std::string>& unset) {
+  std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
   // No journal in the user's own state folder.
   std::vector<std::string> environment = set;
@@ -25,6 +25,11 @@ Outcome triven(const std::vector<std::string>& args, const std::vector<std::stri
   ChildProcess p({argv, environment, unset, {}});
   const int status = p.wait();
   return {status, p.output(), p.errors()};
+}
+
+Outcome triven(const std::vector<std::string>& args, const std::vector<std::string>& set = {},
+               const std::vector<std::string>& unset = {}) {
+  return run(TRIVEN_BINARY, args, set, unset);
 }
 
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -80,6 +85,31 @@ TEST(WindowCommandLine, HelpTellsOfTheWindow) {
       << r.out;
   EXPECT_NE(r.out.find("\n  --window "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n  --scale N "), std::string::npos) << r.out;
+}
+
+// triven-window started by hand reads its line as triven --window does:
+// what asks for no window opens none (there is no display to open), and
+// --resume is heard.
+TEST(WindowCommandLine, TheWindowProgramReadsItsOwnLine) {
+  const Outcome help = run(TRIVEN_WINDOW_BINARY, {"--help"}, {}, kNoDisplay);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: triven-window [--help | --version | [--window [--scale N]] "
+                           "[--resume]]\n",
+                           0),
+            0u)
+      << help.out;
+  EXPECT_EQ(help.err, "");
+  const Outcome version = run(TRIVEN_WINDOW_BINARY, {"-V"}, {}, kNoDisplay);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "triven-window 3.0.0\n");
+  const Outcome bogus = run(TRIVEN_WINDOW_BINARY, {"bogus"}, {}, kNoDisplay);
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_EQ(bogus.err, "triven: unexpected argument 'bogus' (see triven-window --help)\n");
+  EXPECT_EQ(bogus.out, "");
+  // No lost race in this state folder: said before any window is asked for.
+  const Outcome resume = run(TRIVEN_WINDOW_BINARY, {"--resume"}, {}, kNoDisplay);
+  EXPECT_EQ(resume.status, 2);
+  EXPECT_EQ(resume.err, "triven: no unfinished race to resume\n");
 }
 
 }  // namespace
