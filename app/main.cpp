@@ -53,10 +53,12 @@ int run(Charset charset, bool resume) {
   if (!note.empty()) options.startNote = "triven: " + note;
   options.colours = colourMode();
   options.charset = charset;
-  options.traits = terminalTraits([](const char* name) {
+  // The terminal is asked what it is; where it does not answer, its names
+  // say.
+  options.environment = [](const char* name) {
     const char* value = std::getenv(name);
     return std::string(value != nullptr ? value : "");
-  });
+  };
   // F12: the real screen as a PNG file in the current directory.
   options.screenshot = takeScreenshot;
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);

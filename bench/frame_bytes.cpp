@@ -27,7 +27,7 @@ std::size_t changedCellBytes(const std::vector<Frame>& frames) {
 }
 
 std::size_t rendererBytes(const std::vector<Frame>& frames, bool widensUnderline) {
-  Renderer renderer(ColourMode::Standard, Charset::Utf8, true, true, widensUnderline);
+  Renderer renderer(ColourMode::Standard, Charset::Utf8, {.widensUnderline = widensUnderline});
   std::size_t total = 0;
   for (const Frame& frame : frames)
     total += renderer.frame(frame.image, frame.cursorRow, frame.cursorColumn).size();

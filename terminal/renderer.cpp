@@ -270,12 +270,14 @@ int Renderer::drawRun(const TermImage& wanted, int row, int first, int last, std
     if (width == 2 && !drawnTwoCellsEverywhere(cell.character())) {
       // A terminal may draw this character one cell wide or two. The blank
       // beside it is that of an empty cell: an underline there takes the
-      // line's colour even where the terminal ignores the underline colour.
+      // line's colour even where the terminal ignores the underline colour;
+      // but where a cell of other colours would cut the mark's glyph, it
+      // keeps the mark's.
       TermCell blank = cell;
       blank.text = {' ', 0, 0, 0};
       blank.length = 1;
       blank.code = ' ';
-      if (cell.underline != kNoLine) blank.foreground = cell.underline;
+      if (cell.underline != kNoLine && !clipsRuns_) blank.foreground = cell.underline;
       if (cell.underline != kNoLine && c + 1 < kScreenColumns) {
         // The mark, then the blank where the cursor is: beside the mark
         // where it is one cell wide, painting over the mark's line there;

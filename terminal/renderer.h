@@ -9,24 +9,26 @@
 #include "terminal/charset.h"
 #include "terminal/colour_map.h"
 #include "terminal/term_image.h"
+#include "terminal/terminal_traits.h"
 
 class Renderer {
  public:
-  // Without `underlineColour` no SGR 58 is sent (a terminal that misreads
-  // its colon form). With `erasesInBackground` the terminal is taken to
-  // erase cells in the current background (as nearly all do; GNU screen
-  // does not by default). With `widensUnderline` the terminal is taken to
-  // draw an underline twice as wide as the text it draws in one go (xterm
-  // with Unifont): each frame cuts such lines before the border and draws
-  // again the cells they ran over.
+  // What the terminal takes (terminal/terminal_traits.h): without
+  // `underlineColour` no SGR 58 is sent (a terminal that misreads its colon
+  // form); with `erasesInBackground` the terminal is taken to erase cells in
+  // the current background (as nearly all do; GNU screen does not by
+  // default); with `widensUnderline` each frame cuts an underline drawn twice
+  // as wide as its text before the border and draws again the cells it ran
+  // over (xterm with Unifont); with `clipsRuns` the blank after a mark takes
+  // the mark's colours, so that the mark's glyph is painted whole (st).
   explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8,
-                    bool underlineColour = true, bool erasesInBackground = true,
-                    bool widensUnderline = false)
+                    const TerminalTraits& traits = {})
       : colours_(colours),
         charset_(charset),
-        underlineColour_(underlineColour),
-        erasesInBackground_(erasesInBackground),
-        widensUnderline_(widensUnderline) {}
+        underlineColour_(traits.underlineColour),
+        erasesInBackground_(traits.erasesInBackground),
+        widensUnderline_(traits.widensUnderline),
+        clipsRuns_(traits.clipsRuns) {}
 
   // The bytes that make the terminal show `wanted` with the cursor at (row,
   // column), shown or hidden: only the cells that differ from what it shows.
@@ -117,6 +119,7 @@ class Renderer {
   bool underlineColour_;
   bool erasesInBackground_;
   bool widensUnderline_;
+  bool clipsRuns_;
   bool valid_ = false;
   TermImage shown_;
   Pen pen_;

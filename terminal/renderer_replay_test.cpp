@@ -352,7 +352,7 @@ TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsWhereTheTerminalDrawsItTwiceAs
   plane.clear(9);
   drawTableGrid(plane, 18);
   std::mt19937 random(17);
-  Renderer renderer(ColourMode::Standard, Charset::Utf8, true, true, true);
+  Renderer renderer(ColourMode::Standard, Charset::Utf8, {.widensUnderline = true});
   ModelTerminal terminal(1, true);
   for (std::size_t frame = 0; frame < 400; ++frame) {
     screen.placeCursor(1 + static_cast<int>(random() % 24), 1 + static_cast<int>(random() % 80));
@@ -369,7 +369,7 @@ TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsWhereTheTerminalDrawsItTwiceAs
 // closing question: the data entry, the editor, the result.
 TEST(RendererReplay, NoUnderlineRunsOnPastItsCellsInARaceOfAnySize) {
   for (int runners : {5, 12, 16, 18}) {
-    Renderer renderer(ColourMode::Standard, Charset::Utf8, true, true, true);
+    Renderer renderer(ColourMode::Standard, Charset::Utf8, {.widensUnderline = true});
     ModelTerminal terminal(1, true);
     std::size_t frame = 0;
     bool good = true;

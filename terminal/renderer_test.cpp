@@ -188,7 +188,8 @@ TEST(RendererClear, SendsOnlyTheCellsAClearDoesNotLeave) {
             clear + "\x1b[46m\x1b[H\x1b[2J\x1b[3;4H\x1b[97mab\x1b[H\x1b[?25h");
   // Erased in the default background: every cell written.
   const std::string all =
-      Renderer(ColourMode::Standard, Charset::Utf8, true, false).frame(image, 1, 1);
+      Renderer(ColourMode::Standard, Charset::Utf8, {.erasesInBackground = false})
+          .frame(image, 1, 1);
   EXPECT_EQ(all.rfind(clear + "\x1b[H\x1b[2J", 0), 0u);
   EXPECT_EQ(std::count(all.begin(), all.end(), ' '), 24 * 80 - 2);
   EXPECT_EQ(Renderer(ColourMode::None).frame(composeImage(screen, plane, {24, true}), 1, 1),
@@ -298,7 +299,8 @@ TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
       {true, "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[93m x\x1b[24m  \x1b[H"},
   };
   for (const auto& c : cases) {
-    renderer = Renderer(ColourMode::Standard, Charset::Utf8, true, true, c.widensUnderline);
+    renderer =
+        Renderer(ColourMode::Standard, Charset::Utf8, {.widensUnderline = c.widensUnderline});
     screen = TextScreen{};
     plane.clear(9);
     draw();
@@ -314,7 +316,7 @@ TEST_F(RendererTest, UnderlineColourThenTextColourAgain) {
 // GNU screen and mlterm read the colon form as 58;5;11, 5 being blink: for
 // them no underline colour at all, the blank's text colour gives the line.
 TEST_F(RendererTest, NoUnderlineColourWhereItWouldBlink) {
-  renderer = Renderer(ColourMode::Standard, Charset::Utf8, false);
+  renderer = Renderer(ColourMode::Standard, Charset::Utf8, {.underlineColour = false});
   plane.clear(9);
   draw();
   plane.drawLine(64, 32, 79, 32, 6);
@@ -339,6 +341,20 @@ TEST_F(RendererTest, TheBlankBesideAMarkTakesTheLineColour) {
   screen.write(SJ("◎"));
   screen.placeCursor(1, 1);
   EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[97m◎\x1b[93m \x1b[11G\x1b[24m \x1b[H");
+}
+
+// st paints each run of one rendition clipped to its cells: a blank of the
+// line's colour would cut the mark's two-cell glyph in half. There the
+// blank keeps the mark's colours.
+TEST_F(RendererTest, TheBlankBesideAMarkKeepsTheMarksColourWhereRunsAreClipped) {
+  renderer = Renderer(ColourMode::Standard, Charset::Utf8, {.clipsRuns = true});
+  plane.clear(9);
+  draw();
+  plane.drawLine(64, 32, 79, 32, 6);
+  screen.placeCursor(2, 9);
+  screen.write(SJ("◎"));
+  screen.placeCursor(1, 1);
+  EXPECT_EQ(draw(), "\n\x1b[9G\x1b[4m\x1b[58:5:11m\x1b[97m◎ \x1b[11G\x1b[24m \x1b[H");
 }
 
 TEST(RendererColours, ExactColoursWhereTheTerminalTakesThem) {

@@ -24,8 +24,7 @@ TerminalFrontend::TerminalFrontend(int inputFd, int outputFd, TerminalOptions op
     : in_(inputFd),
       out_(outputFd),
       options_(options),
-      renderer_(options.colours, options.charset, options.traits.underlineColour,
-                options.traits.erasesInBackground, options.traits.widensUnderline),
+      renderer_(options.colours, options.charset, options.traits),
       decoder_(options.charset) {}
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
@@ -64,8 +63,27 @@ bool TerminalFrontend::start() {
     errno = error;
     return false;
   }
+  if (options_.environment) askTerminal();
   checkSize();
   return true;
+}
+
+void TerminalFrontend::askTerminal() {
+  // Only a terminal answers; a pipe or a file is not kept waiting.
+  if (isatty(in_) == 1 && isatty(out_) == 1) {
+    // The ambiguous character is printed in UTF-8 alone; in the other
+    // character sets the grid's edge glyphs are plain bars anyway.
+    const bool askWidth = options_.charset == Charset::Utf8;
+    write(TerminalProbe::questions(askWidth));
+    probe_ = TerminalProbe(nowMillis(), askWidth);
+    for (KeyDecoder::Millis now = nowMillis(); !hungUp_ && !probe_.finished(now);
+         now = nowMillis()) {
+      pollfd p{in_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(probe_.left(now))) > 0) readInput();
+    }
+  }
+  options_.traits = terminalTraits(probe_.answers(), options_.environment);
+  renderer_ = Renderer(options_.colours, options_.charset, options_.traits);
 }
 
 void TerminalFrontend::restore() {
@@ -245,6 +263,7 @@ void TerminalFrontend::restoreTitle() {
 bool TerminalFrontend::keyReady() {
   // The terminal gone (or SIGHUP): the hang-up goes ahead of every key.
   if (hungUp_ || hangUpSignalled_) waysOut_.hangUp();
+  if (!tooSmall_) releaseHeldKeys(nowMillis());
   return waysOut_.pending() || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
@@ -265,7 +284,7 @@ void TerminalFrontend::readInput() {
     if (n > 0) {
       const std::string_view bytes(buffer, static_cast<std::size_t>(n));
       if (!tooSmall_) {
-        decoder_.feed(bytes, nowMillis());
+        feedKeys(bytes, nowMillis());
       } else if (bytes.find('\x03') != std::string_view::npos) {
         // Typed blind while the notice shows: only the break key counts.
         waysOut_.breakOff();
@@ -281,13 +300,26 @@ void TerminalFrontend::readInput() {
   }
 }
 
+void TerminalFrontend::releaseHeldKeys(KeyDecoder::Millis now) {
+  const KeyDecoder::Millis typedAt = probe_.heldSince();
+  const std::string keys = probe_.expire(now);
+  if (!keys.empty()) decoder_.feed(keys, typedAt);
+}
+
+void TerminalFrontend::feedKeys(std::string_view bytes, KeyDecoder::Millis now) {
+  releaseHeldKeys(now);
+  decoder_.feed(probe_.feed(bytes, now), now);
+}
+
 void TerminalFrontend::waitForInput(bool block) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {in_, POLLIN, 0}};
   int timeout = block ? -1 : 0;
   if (block && !tooSmall_) {
-    if (auto deadline = decoder_.deadline()) {
+    for (const auto deadline : {decoder_.deadline(), probe_.deadline()}) {
+      if (!deadline) continue;
       const auto left = *deadline - nowMillis();
-      timeout = left > 0 ? static_cast<int>(left) : 0;
+      const int untilThen = left > 0 ? static_cast<int>(left) : 0;
+      if (timeout < 0 || untilThen < timeout) timeout = untilThen;
     }
   }
   if (block && titleShown_) {

@@ -17,6 +17,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/term_image.h"
+#include "terminal/terminal_probe.h"
 #include "terminal/terminal_traits.h"
 
 struct TerminalOptions {
@@ -24,6 +25,9 @@ struct TerminalOptions {
   ColourMode colours = ColourMode::Standard;
   Charset charset = Charset::Utf8;  // what the terminal is sent and types
   TerminalTraits traits;            // what this terminal takes
+  // Where set, start asks the terminal what it is (terminal/terminal_probe.h)
+  // and `traits` come from its answers and these variables instead.
+  Environment environment;
   // F12: saves the screen as it is shown and returns the line that says so,
   // shown in the terminal's title for a while. Without it F12 does nothing.
   std::function<std::string(const TextScreen&, const GraphicPlane&)> screenshot;
@@ -83,6 +87,13 @@ class TerminalFrontend : public Frontend {
   // reads what there is. A zero time-out only looks.
   void waitForInput(bool block);
   void readInput();
+  // Asks the terminal what it is and waits for its answers, the keys typed
+  // meanwhile kept; the traits from them.
+  void askTerminal();
+  // Bytes read: the terminal's answers taken out, the rest to the decoder.
+  void feedKeys(std::string_view bytes, KeyDecoder::Millis now);
+  // Bytes the probe held that are keys after all, once their time is up.
+  void releaseHeldKeys(KeyDecoder::Millis now);
   void checkSize();
   void suspend();
   bool enterRawMode();
@@ -94,6 +105,9 @@ class TerminalFrontend : public Frontend {
   TerminalOptions options_;
   Renderer renderer_;
   KeyDecoder decoder_;
+  // Keeps the answers to the questions at start, late ones too, out of the
+  // keys.
+  TerminalProbe probe_;
   termios saved_{};
   bool started_ = false;
   bool restored_ = false;

@@ -1,10 +1,13 @@
-// What a terminal is known to take, from the names it runs under: the
-// underline colour, a title that can be put back, box glyphs drawn whole,
-// a clear in the current background.
+// What a terminal is known to take, from what it says it is when asked
+// (terminal/terminal_probe.h) or, where it does not answer, from the names
+// it runs under: the underline colour, a title that can be put back, block
+// glyphs drawn whole, a clear in the current background.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "terminal/terminal_probe.h"
 
 struct TerminalTraits {
   // SGR 58 in the colon form is taken whole (or ignored whole). GNU screen,
@@ -15,8 +18,9 @@ struct TerminalTraits {
   // The title can be saved and put back (CSI 22;0 t and 23;0 t). Where it
   // cannot, the title is left alone.
   bool titleStack = true;
-  // kitty draws the block glyphs ▏▕ itself, edge to edge, but ⎸⎹ from
-  // the font (dashed in some): a vertical line there is ▏ or ▕.
+  // The terminal draws the block glyphs ▏▕ itself, edge to edge, and
+  // ambiguous characters one cell wide: a vertical line there is ▏ or ▕
+  // (⎸⎹ come from the font, shorter than the cell in many).
   bool drawsBoxGlyphs = false;
   // A clear erases the cells in the current background (the terminal has
   // "bce"), so that a cleared row in the background need not be written.
@@ -27,9 +31,42 @@ struct TerminalTraits {
   // again: xterm does so with a core font whose widest glyph is two cells
   // (Unifont), so each frame cuts and mends such lines there.
   bool widensUnderline = false;
+  // Each run of cells of one rendition is painted clipped to its cells: a
+  // two-cell glyph in a one-cell place is cut by a next cell of another
+  // rendition, so the blank after a mark takes the mark's own colours.
+  bool clipsRuns = false;
 };
 
-// The traits of the terminal these environment variables describe (TERM,
-// TMUX, STY, MLTERM, KITTY_WINDOW_ID, XTERM_VERSION); `variable` gives a variable's value,
-// empty when unset.
-TerminalTraits terminalTraits(const std::function<std::string(const char*)>& variable);
+// The terminals told apart, by their answers or their names.
+enum class TerminalKind {
+  Unknown,
+  Xterm,
+  Vte,
+  Konsole,
+  Alacritty,
+  St,
+  Kitty,
+  Foot,
+  WezTerm,
+  WindowsTerminal,
+  Mlterm,
+  RxvtUnicode,
+  Tmux,
+  GnuScreen,
+  LinuxConsole,
+};
+
+// The environment: a variable's value, empty when unset.
+using Environment = std::function<std::string(const char*)>;
+
+// Which terminal this is: what it answered where it did (its XTVERSION
+// name, its secondary attributes, st by its primary ones and its TERM),
+// otherwise what the variables TERM, TMUX, STY, MLTERM, KITTY_WINDOW_ID,
+// XTERM_VERSION, VTE_VERSION, KONSOLE_VERSION, WT_SESSION and TERM_PROGRAM
+// say. Variables do not cross ssh or su; the answers do.
+TerminalKind terminalKind(const TerminalAnswers& answers, const Environment& variable);
+
+// The traits of that terminal: its row of the table, the block glyphs only
+// where it drew the ambiguous character one cell wide (or, not asked, is
+// kitty), and no underline colour under a TERM of screen.
+TerminalTraits terminalTraits(const TerminalAnswers& answers, const Environment& variable);
