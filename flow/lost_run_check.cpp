@@ -23,11 +23,12 @@ class NoFrontend : public Frontend {
 
 }  // namespace
 
-std::string checkLostRun(const journal::Contents& contents, std::size_t bytes) {
+std::string checkLostRun(const journal::Contents& contents, std::size_t bytes, FileSystem& files) {
   Journal journal(nullptr, contents, bytes, Journal::Mode::Check);
   NoFrontend frontend;
   Machine machine(frontend);
   machine.setJournal(&journal);
+  machine.setFiles(files);
   Console console(machine);
   try {
     runMainFlow(console);

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "machine/file_system.h"
 #include "machine/journal_format.h"
 
 // What the check says when the replay reached the front-end (a fault).
 inline constexpr const char* kCheckWentPast = "the check went past the journal";
 
 // Empty when the journal fits the program and the logs (in the current
-// directory) are as its run left them; else the one line that says why not.
-std::string checkLostRun(const journal::Contents& contents, std::size_t bytes);
+// directory of `files`) are as its run left them; else the one line that
+// says why not.
+std::string checkLostRun(const journal::Contents& contents, std::size_t bytes,
+                         FileSystem& files = systemFiles());

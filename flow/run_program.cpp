@@ -20,9 +20,11 @@ int RunEnd::status(int endSignal) const {
   return 0;
 }
 
-RunEnd runProgram(Frontend& frontend, Journal* journal, const std::function<void()>& handBack) {
+RunEnd runProgram(Frontend& frontend, Journal* journal, const std::function<void()>& handBack,
+                  FileSystem& files) {
   Machine machine(frontend);
   machine.setJournal(journal);
+  machine.setFiles(files);
   Console console(machine);
   RunEnd end;
   try {

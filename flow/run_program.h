@@ -38,5 +38,7 @@ struct RunEnd {
 
 // Runs the program on `frontend`, keeping `journal` (none when null), until
 // it ends; then shows the final frame and calls `handBack` (when given) to
-// give the display back, whichever way the run ended.
-RunEnd runProgram(Frontend& frontend, Journal* journal, const std::function<void()>& handBack = {});
+// give the display back, whichever way the run ended. The logs are kept in
+// `files`.
+RunEnd runProgram(Frontend& frontend, Journal* journal, const std::function<void()>& handBack = {},
+                  FileSystem& files = systemFiles());

@@ -1,11 +1,6 @@
 #include "machine/journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #include "machine/journal_folder.h"
@@ -14,27 +9,20 @@ namespace {
 
 class FileStore : public JournalStore {
  public:
-  FileStore(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FileStore(FileSystem& files, int fd, std::string path)
+      : files_(files), fd_(fd), path_(std::move(path)) {}
   ~FileStore() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) files_.close(fd_);
   }
   bool append(const std::string& bytes) override {
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return fd_ >= 0;
+    return fd_ >= 0 && writeAll(files_, fd_, bytes) == 0;
   }
   bool cut(std::size_t length) override {
-    return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+    return fd_ >= 0 && files_.truncate(fd_, static_cast<std::int64_t>(length)) == 0;
   }
   bool restart(const std::string& header) override {
-    const std::string folder = path_.substr(0, path_.rfind('/'));
     std::string error;
-    journal::LockedFile fresh = journal::createLocked(folder, header, error);
+    journal::LockedFile fresh = journal::createLocked(folderOf(path_), header, error, files_);
     remove();
     fd_ = fresh.fd;
     path_ = fresh.path;
@@ -42,20 +30,21 @@ class FileStore : public JournalStore {
   }
   void remove() override {
     if (fd_ < 0) return;
-    ::unlink(path_.c_str());
-    ::close(fd_);
+    files_.unlink(path_);
+    files_.close(fd_);
     fd_ = -1;
   }
 
  private:
+  FileSystem& files_;
   int fd_;
   std::string path_;
 };
 
 }  // namespace
 
-std::unique_ptr<JournalStore> fileStore(int fd, std::string path) {
-  return std::make_unique<FileStore>(fd, std::move(path));
+std::unique_ptr<JournalStore> fileStore(int fd, std::string path, FileSystem& files) {
+  return std::make_unique<FileStore>(files, fd, std::move(path));
 }
 
 Journal::Journal(std::unique_ptr<JournalStore> store, std::string directory)

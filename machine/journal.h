@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/clock.h"
+#include "machine/file_system.h"
 #include "machine/journal_format.h"
 #include "machine/key.h"
 #include "machine/log_file.h"
@@ -116,4 +117,5 @@ class Journal : public LogJournal {
 };
 
 // A journal kept as a file in the journal folder, locked by this process.
-std::unique_ptr<JournalStore> fileStore(int fd, std::string path);
+std::unique_ptr<JournalStore> fileStore(int fd, std::string path,
+                                        FileSystem& files = systemFiles());

@@ -1,9 +1,6 @@
 #include "machine/journal_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,29 +17,16 @@ namespace journal {
 namespace {
 
 constexpr std::string_view kSuffix = ".journal";
-// Far more than the keys of any race: a larger file is no journal.
-constexpr off_t kLargestJournal = 16 << 20;
 
-bool makeFolders(const std::string& path) {
+bool makeFolders(FileSystem& files, const std::string& path) {
   // Every missing folder on the way, the last ones the user's own.
   for (std::size_t at = 1; at <= path.size(); ++at) {
     if (at < path.size() && path[at] != '/') continue;
     const std::string part = path.substr(0, at);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (files.mkdir(part, 0700) != 0 && errno != EEXIST) return false;
   }
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  FileStatus st;
+  return files.stat(path, st) == 0 && st.directory;
 }
 
 }  // namespace
@@ -55,56 +39,62 @@ std::optional<std::string> folderFromEnvironment() {
   return std::nullopt;
 }
 
-LockedFile createLocked(const std::string& folder, const std::string& header, std::string& error) {
-  if (!makeFolders(folder)) {
+LockedFile createLocked(const std::string& folder, const std::string& header, std::string& error,
+                        FileSystem& files) {
+  if (!makeFolders(files, folder)) {
     error = folder + ": " + std::strerror(errno);
     return {};
   }
   // What the folder holds, for whoever finds it (once; never overwritten).
   const std::string readme = folder + "/README";
-  if (int fd = ::open(readme.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
-    writeAll(fd, std::string(kJournalReadme));
-    ::close(fd);
+  if (int fd = files.open(readme, O_WRONLY | O_CREAT | O_EXCL, 0600); fd >= 0) {
+    writeAll(files, fd, kJournalReadme);
+    files.close(fd);
   }
   std::random_device random;
   const std::string base = folder + "/run-" + std::to_string(std::time(nullptr)) + "-" +
                            std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
-  // Written under another name and renamed, so that no one finds a journal
-  // without its header.
+  // Written under another name, synced and renamed, so that no one finds a
+  // journal without its header, even after a power cut.
   const std::string draft = base + ".new";
-  int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+  int fd = files.open(draft, O_RDWR | O_CREAT | O_EXCL | O_APPEND, 0600);
   if (fd < 0) {
     error = draft + ": " + std::strerror(errno);
     return {};
   }
   const std::string path = base + std::string(kSuffix);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, header) ||
-      ::rename(draft.c_str(), path.c_str()) != 0) {
-    error = draft + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(draft.c_str());
+  int failure = 0;
+  if (files.lock(fd) != 0)
+    failure = errno;
+  else if ((failure = writeAll(files, fd, header)) == 0 &&
+           (files.sync(fd) != 0 || files.rename(draft, path) != 0))
+    failure = errno;
+  if (failure != 0) {
+    error = draft + ": " + std::strerror(failure);
+    files.close(fd);
+    files.unlink(draft);
     return {};
   }
+  // The new name on disk too; a folder that cannot say so still holds it.
+  files.syncFolder(folder);
   return {fd, path};
 }
 
-std::vector<std::string> unfinished(const std::string& folder) {
+std::vector<std::string> unfinished(const std::string& folder, FileSystem& files) {
   std::vector<std::pair<std::timespec, std::string>> found;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return {};
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+  std::vector<std::string> names;
+  if (files.list(folder, names) != 0) return {};
+  for (const std::string& name : names) {
     if (name.size() <= kSuffix.size() ||
         name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
       continue;
     const std::string path = folder + "/" + name;
-    LockedFile file = take(path);
+    LockedFile file = take(path, files);
     if (file.fd < 0) continue;
-    struct stat st {};
-    if (::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode)) found.push_back({st.st_mtim, path});
-    ::close(file.fd);
+    FileStatus st;
+    if (files.fstat(file.fd, st) == 0 && st.regular) found.push_back({st.modified, path});
+    files.close(file.fd);
   }
-  ::closedir(dir);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
     if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
@@ -115,40 +105,39 @@ std::vector<std::string> unfinished(const std::string& folder) {
   return paths;
 }
 
-LockedFile take(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+LockedFile take(const std::string& path, FileSystem& files) {
+  int fd = files.open(path, O_RDWR | O_APPEND | O_NOFOLLOW);
   if (fd < 0) return {};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
+  if (files.lock(fd) != 0) {
+    files.close(fd);
     return {};
   }
   return {fd, path};
 }
 
-bool readAll(int fd, std::string& bytes, std::string& error) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+bool readAll(int fd, std::string& bytes, std::string& error, FileSystem& files) {
+  FileStatus st;
+  if (files.fstat(fd, st) != 0) {
     error = std::strerror(errno);
     return false;
   }
-  if (!S_ISREG(st.st_mode) || st.st_size > kLargestJournal) {
-    error = "it is too large to be a journal of triven";
+  if (!st.regular) {
+    error = "it is not a regular file";
     return false;
   }
-  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  bytes.clear();
+  char block[1 << 16];
+  for (std::int64_t at = 0;;) {
+    const ssize_t n = files.pread(fd, block, sizeof block, at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = std::strerror(errno);
       return false;
     }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    if (n == 0) return true;
+    bytes.append(block, static_cast<std::size_t>(n));
+    at += n;
   }
-  bytes.resize(done);
-  return true;
 }
 
 }  // namespace journal

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/file_system.h"
+
 namespace journal {
 
 // The folder from the environment, or nothing when neither XDG_STATE_HOME
@@ -22,17 +24,18 @@ struct LockedFile {
 // A new journal in the folder (made, mode 0700, when missing), locked, its
 // header already written: whole or not there at all. Empty path and the
 // system's error in `error` when it cannot be made.
-LockedFile createLocked(const std::string& folder, const std::string& header, std::string& error);
+LockedFile createLocked(const std::string& folder, const std::string& header, std::string& error,
+                        FileSystem& files = systemFiles());
 
 // The journals whose run is no longer running, newest first.
-std::vector<std::string> unfinished(const std::string& folder);
+std::vector<std::string> unfinished(const std::string& folder, FileSystem& files = systemFiles());
 
 // Takes a journal of a run no longer running: opened and locked. fd -1
 // when it is locked by a running run or cannot be opened.
-LockedFile take(const std::string& path);
+LockedFile take(const std::string& path, FileSystem& files = systemFiles());
 
-// Reads the whole journal from its file; false with `error` set when it
-// cannot be read (or is too large to be one).
-bool readAll(int fd, std::string& bytes, std::string& error);
+// Reads the whole journal from its file, however long the run made it;
+// false with `error` set when it cannot be read.
+bool readAll(int fd, std::string& bytes, std::string& error, FileSystem& files = systemFiles());
 
 }  // namespace journal

@@ -1,7 +1,6 @@
 #include "machine/log_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,7 +37,7 @@ LogFile::~LogFile() { release(); }
 void LogFile::release() {
   if (journal_ && replaying_) journal_->closed(*this);
   replaying_ = false;
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files_.close(fd_);
   fd_ = -1;
 }
 
@@ -50,29 +49,29 @@ void LogFile::open(const std::string& path) {
       return;
     }
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = files_.open(path, O_RDWR | O_CREAT | O_APPEND, 0644);
   if (fd < 0) throw LogFileError::opening(path, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  FileStatus st;
+  if (files_.fstat(fd, st) != 0) {
     int e = errno;
-    ::close(fd);
+    files_.close(fd);
     throw LogFileError(path, e);
   }
-  off_t length = st.st_size;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    off_t tailStart = st.st_size > 128 ? st.st_size - 128 : 0;
+  std::int64_t length = st.size;
+  if (st.regular && st.size > 0) {
+    std::int64_t tailStart = st.size > 128 ? st.size - 128 : 0;
     char tail[128];
-    ssize_t got = ::pread(fd, tail, sizeof tail, tailStart);
+    ssize_t got = files_.pread(fd, tail, sizeof tail, tailStart);
     if (got < 0) {
       int e = errno;
-      ::close(fd);
+      files_.close(fd);
       throw LogFileError(path, e);
     }
     for (ssize_t i = 0; i < got; ++i) {
       if (tail[i] == 26) {
-        if (::ftruncate(fd, tailStart + i) != 0) {
+        if (files_.truncate(fd, tailStart + i) != 0) {
           int e = errno;
-          ::close(fd);
+          files_.close(fd);
           throw LogFileError(path, e);
         }
         length = tailStart + i;
@@ -89,14 +88,14 @@ void LogFile::open(const std::string& path) {
 void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& run) {
   // The run opened (and cut) the file already: it must still be there, as
   // long at least as it was then.
-  int fd = ::open(path.c_str(), (run.dry ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  int fd = files_.open(path, run.dry ? O_RDONLY : O_RDWR);
   if (fd < 0) {
     if (errno == ENOENT) throw LogChanged(path + " was removed since the run");
     throw LogFileError(path, errno);
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < run.length) {
-    ::close(fd);
+  FileStatus st;
+  if (files_.fstat(fd, st) != 0 || !st.regular || st.size < run.length) {
+    files_.close(fd);
     throw LogChanged(path + " is shorter than the run left it");
   }
   fd_ = fd;
@@ -111,16 +110,16 @@ void LogFile::writeReplayed(std::string_view bytes) {
   const std::optional<std::int64_t> recorded = journal_->replayedWrite();
   if (recorded) {
     if (*recorded != end) throw LogChanged("the journal does not fit what the program writes");
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw LogFileError(path_, errno);
-    if (st.st_size < end) throw LogChanged(path_ + " is shorter than the run left it");
+    FileStatus st;
+    if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
+    if (st.size < end) throw LogChanged(path_ + " is shorter than the run left it");
   }
   // What the file holds from here must be what the run wrote; what is
   // missing (the run was lost before it wrote it) is written now.
   char held[4096];
   while (!bytes.empty()) {
     const std::size_t want = bytes.size() < sizeof held ? bytes.size() : sizeof held;
-    ssize_t got = ::pread(fd_, held, want, position_);
+    ssize_t got = files_.pread(fd_, held, want, position_);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw LogFileError(path_, errno);
@@ -135,15 +134,9 @@ void LogFile::writeReplayed(std::string_view bytes) {
     position_ = end;
     bytes = {};
   }
-  while (!bytes.empty()) {
-    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), position_);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw LogFileError(path_, errno);
-    }
-    if (n == 0) throw LogFileError(path_, EIO);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    position_ += n;
+  if (!bytes.empty()) {
+    if (int error = writeAllAt(files_, fd_, bytes, position_)) throw LogFileError(path_, error);
+    position_ += static_cast<std::int64_t>(bytes.size());
   }
   // Past the run's last record the journal goes on: this write is its own.
   if (!recorded) journal_->wrote(end);
@@ -151,14 +144,13 @@ void LogFile::writeReplayed(std::string_view bytes) {
 
 void LogFile::endReplay() {
   if (!replaying_) return;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw LogFileError(path_, errno);
-  if (st.st_size > position_) throw LogChanged(path_ + " holds text the run did not write");
+  FileStatus st;
+  if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
+  if (st.size > position_) throw LogChanged(path_ + " holds text the run did not write");
   replaying_ = false;
   if (dry_) return;
   // From here on the log is appended to as in any run.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_APPEND) != 0) throw LogFileError(path_, errno);
+  if (files_.setAppend(fd_) != 0) throw LogFileError(path_, errno);
 }
 
 void LogFile::write(std::string_view bytes) {
@@ -169,15 +161,7 @@ void LogFile::write(std::string_view bytes) {
     return;
   }
   position_ += static_cast<std::int64_t>(bytes.size());
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw LogFileError(path_, errno);
-    }
-    if (n == 0) throw LogFileError(path_, EIO);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (int error = writeAll(files_, fd_, bytes)) throw LogFileError(path_, error);
   if (journal_) journal_->wrote(position_);
 }
 
@@ -190,6 +174,6 @@ void LogFile::close() {
   if (fd_ >= 0) {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw LogFileError(path_, errno);
+    if (files_.close(fd) != 0 && errno != EINTR) throw LogFileError(path_, errno);
   }
 }

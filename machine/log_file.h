@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/file_system.h"
+
 // A log that cannot be opened or written; what() names the file and the
 // system's error, and for one that cannot be opened also its directory.
 class LogFileError : public std::runtime_error {
@@ -53,7 +55,8 @@ class LogJournal {
 
 class LogFile {
  public:
-  explicit LogFile(LogJournal* journal = nullptr) : journal_(journal) {}
+  explicit LogFile(LogJournal* journal = nullptr, FileSystem& files = systemFiles())
+      : journal_(journal), files_(files) {}
   ~LogFile();
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
@@ -79,6 +82,7 @@ class LogFile {
   void release();
 
   LogJournal* journal_ = nullptr;
+  FileSystem& files_;
   int fd_ = -1;
   std::string path_;
   // While a lost run is replayed: checked, not written again.

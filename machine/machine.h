@@ -61,6 +61,9 @@ class Machine {
   void setJournal(Journal* journal) { journal_ = journal; }
   // What the program's log files report to (nullptr without a journal).
   LogJournal* logJournal() { return journal_; }
+  // The files the program's logs are kept in: the system's by default.
+  void setFiles(FileSystem& files) { files_ = &files; }
+  FileSystem& files() { return *files_; }
   // Each start of the program, the first and each new race.
   void runStarted() {
     if (journal_) journal_->runStarted();
@@ -76,4 +79,5 @@ class Machine {
   GraphicPlane plane_;
   bool lastPollEmpty_ = false;
   Journal* journal_ = nullptr;
+  FileSystem* files_ = &systemFiles();
 };

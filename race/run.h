@@ -32,7 +32,7 @@ struct RaceState {
 
 // The race log: its file, and the print operations directed to it.
 struct RaceLogFile {
-  explicit RaceLogFile(Machine& m) : file{m.logJournal()}, printer{file, m} {}
+  explicit RaceLogFile(Machine& m) : file{m.logJournal(), m.files()}, printer{file, m} {}
   LogFile file;
   LogPrinter printer;
 };

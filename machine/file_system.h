@@ -1,0 +1,66 @@
+// The files, locks and folder listings the journal and the log use, as one
+// seam: the system's own (systemFiles) or one in memory that fails, fills up
+// and loses power on command (machine/memory_file_system.h). Each call is
+// the system call of its name: -1 with errno set when it fails.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FileStatus {
+  bool regular = false;
+  bool directory = false;
+  std::int64_t size = 0;
+  std::timespec modified{};
+  uid_t owner = 0;
+  mode_t mode = 0;  // the permission bits
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // `flags` are open(2)'s O_ flags (O_RDONLY, O_RDWR, O_WRONLY, O_CREAT,
+  // O_EXCL, O_APPEND, O_NOFOLLOW; O_CLOEXEC is always added).
+  virtual int open(const std::string& path, int flags, mode_t mode = 0) = 0;
+  virtual int close(int fd) = 0;
+  virtual ssize_t write(int fd, const void* data, std::size_t size) = 0;
+  virtual ssize_t pwrite(int fd, const void* data, std::size_t size, std::int64_t at) = 0;
+  virtual ssize_t pread(int fd, void* data, std::size_t size, std::int64_t at) = 0;
+  virtual int fstat(int fd, FileStatus& out) = 0;
+  virtual int stat(const std::string& path, FileStatus& out) = 0;
+  virtual int truncate(int fd, std::int64_t length) = 0;
+  // The file's data on disk (fsync).
+  virtual int sync(int fd) = 0;
+  // Later writes go to the end of the file (O_APPEND).
+  virtual int setAppend(int fd) = 0;
+  // An exclusive lock without waiting (flock LOCK_EX | LOCK_NB); released
+  // at close.
+  virtual int lock(int fd) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int unlink(const std::string& path) = 0;
+  virtual int mkdir(const std::string& path, mode_t mode) = 0;
+  // The folder's names on disk, so that a rename or a new file in it
+  // survives a power cut.
+  virtual int syncFolder(const std::string& path) = 0;
+  // The names in a folder, without "." and "..".
+  virtual int list(const std::string& folder, std::vector<std::string>& names) = 0;
+  virtual int changeDirectory(const std::string& path) = 0;
+};
+
+// The operating system's files.
+FileSystem& systemFiles();
+
+// Writes every byte, at the file's offset (or its end, opened O_APPEND), or
+// from `at` (writeAllAt): 0, or the errno of the write that failed (a write
+// that takes nothing is EIO).
+int writeAll(FileSystem& files, int fd, std::string_view bytes);
+int writeAllAt(FileSystem& files, int fd, std::string_view bytes, std::int64_t at);
+
+// The folder part of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
