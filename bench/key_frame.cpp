@@ -26,10 +26,10 @@ class TimedTerminal : public Frontend {
   TimedTerminal(const TimedTerminal&) = delete;
   TimedTerminal& operator=(const TimedTerminal&) = delete;
 
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
     paint(screen, plane);
     if (timing_) total_ += Clock::now() - keyTaken_;
-    Key key = keys_.nextKey(screen, plane, wait);
+    KeyOrWayOut key = keys_.nextKey(screen, plane, wait);
     timing_ = !key.empty();
     keyTaken_ = Clock::now();
     return key;

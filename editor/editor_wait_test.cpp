@@ -29,7 +29,7 @@ class PipeFrontend : public Frontend {
   }
   void send(char key) { [[maybe_unused]] auto n = write(fds_[1], &key, 1); }
 
-  Key nextKey(const TextScreen&, const GraphicPlane&, KeyWait wait) override {
+  KeyOrWayOut nextKey(const TextScreen&, const GraphicPlane&, KeyWait wait) override {
     if (wait == KeyWait::Block) awaitKey();
     ++polls;
     char key;

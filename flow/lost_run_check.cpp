@@ -12,7 +12,7 @@ namespace {
 // The front-end of a checking replay, which never reaches it.
 class NoFrontend : public Frontend {
  public:
-  Key nextKey(const TextScreen&, const GraphicPlane&, KeyWait) override { unexpected(); }
+  KeyOrWayOut nextKey(const TextScreen&, const GraphicPlane&, KeyWait) override { unexpected(); }
   void awaitKey(const TextScreen&, const GraphicPlane&) override { unexpected(); }
   void beep() override {}
   DateTime now() override { unexpected(); }

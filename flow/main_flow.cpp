@@ -104,15 +104,17 @@ RunOutcome runMainFlow(Console& console, const RaceObserver& onPrediction) {
       if (next == Next::End) finish(console, s.race);
       run.log.file.close();
       if (next == Next::End) return RunOutcome::Finished;
-    } catch (const BreakRequested&) {
-      console.printText("*Break*");
+    } catch (const WayOutTaken& out) {
+      if (out.way == WayOut::Break) console.printText("*Break*");
       run.log.file.close();
-      return RunOutcome::Broken;
-    } catch (const HungUp&) {
-      run.log.file.close();
-      return RunOutcome::HungUp;
-    } catch (const EndRequested&) {
-      run.log.file.close();
+      switch (out.way) {
+        case WayOut::Break:
+          return RunOutcome::Broken;
+        case WayOut::HangUp:
+          return RunOutcome::HungUp;
+        case WayOut::EndRequested:
+          return RunOutcome::EndRequested;
+      }
       return RunOutcome::EndRequested;
     }
   }

@@ -115,7 +115,7 @@ TEST_F(MainFlowTest, ClosingQuestionShowsNoRefusedKey) {
 }
 
 TEST_F(MainFlowTest, BreakDuringALineKeepsTheLog) {
-  frontend.type("n").type("y").type(" ").type("nn").type("1").key(keys::kBreak);
+  frontend.type("n").type("y").type(" ").type("nn").type("1").key(WayOut::Break);
   EXPECT_EQ(run(), RunOutcome::Broken);
   EXPECT_EQ(row(13), at(10, "出走頭数を入力して下さい(5〜18)? 1*Break*"));
   EXPECT_EQ(dir.read("950615RZ.TXT"), kOpening + "1995-06-15 14:03:27\r\n");
@@ -123,7 +123,7 @@ TEST_F(MainFlowTest, BreakDuringALineKeepsTheLog) {
 
 TEST_F(MainFlowTest, BreakDuringAKeyWaitAfterTheRaceLine) {
   frontend.type("n").type("y").type(" ").type("nn").line("5").line("0").line("1").line("5");
-  frontend.line("5").line("2").line("4").type("4").key(keys::kBreak);
+  frontend.line("5").line("2").line("4").type("4").key(WayOut::Break);
   EXPECT_EQ(run(), RunOutcome::Broken);
   // The break shows where the cursor stood: after the weight's first digit
   // the cursor is at column 1 of the next row.

@@ -14,7 +14,7 @@ namespace {
 // A front-end whose key wait fails, as a system error would.
 class FailingFrontend : public ScriptedFrontend {
  public:
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
     if (++keysAsked_ > 1) throw std::runtime_error("the keyboard is gone");
     return ScriptedFrontend::nextKey(screen, plane, wait);
   }
@@ -35,7 +35,7 @@ struct Ending {
 
 TEST(RunProgram, ABreakShowsTheFinalFrameThenHandsTheDisplayBack) {
   ScriptedFrontend frontend;
-  frontend.type("n").key(keys::kBreak);
+  frontend.type("n").key(WayOut::Break);
   Ending ending;
   ending.watch(frontend);
   const RunEnd end = runProgram(frontend, nullptr, [&] { ending.steps.push_back("hand back"); });

@@ -11,14 +11,14 @@ namespace {
 // Stands for a key the front-end takes itself (F12, Ctrl+L).
 const Key kFrontendsOwn{"\0own", 4};
 
-bool isKnownKey(const Key& k) {
-  return ::isKnownKey(k, {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete,
-                          &keys::kOther, &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine,
-                          &keys::kEraseWord, &kFrontendsOwn});
+bool isKnownKey(const KeyOrWayOut& k) {
+  return ::isKnownKey(
+      k, {keys::kReturn, keys::kEscape, keys::kBackspace, keys::kDelete, keys::kOther,
+          keys::kUnconvertible, WayOut::Break, keys::kEraseLine, keys::kEraseWord, kFrontendsOwn});
 }
 
 // Every key the decoder gives at `now`, as the key table takes it.
-void drain(KeyDecoder& d, KeyDecoder::Millis now, std::vector<Key>& out) {
+void drain(KeyDecoder& d, KeyDecoder::Millis now, std::vector<KeyOrWayOut>& out) {
   while (auto k = d.next(now)) {
     const KeyMeaning m = meaningOf(*k);
     out.push_back(m.use == KeyUse::Program ? m.key : kFrontendsOwn);
@@ -39,13 +39,13 @@ std::string runKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   // All at once, then cut into reads at the same moment: the same keys.
   KeyDecoder whole(charset);
   whole.feed(bytes, 0);
-  std::vector<Key> atOnce;
+  std::vector<KeyOrWayOut> atOnce;
   drain(whole, 0, atOnce);
   drain(whole, late, atOnce);
   if (whole.deadline()) return "bytes held back after the time-out";
 
   KeyDecoder cut(charset);
-  std::vector<Key> inPieces;
+  std::vector<KeyOrWayOut> inPieces;
   for (std::size_t i = 0; i < bytes.size(); i += chunk) {
     cut.feed(bytes.substr(i, chunk), 0);
     if (data[0] & 0x80) drain(cut, 0, inPieces);
@@ -56,7 +56,7 @@ std::string runKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
 
   // Reads spread over time, as a slow line or a person would send them.
   KeyDecoder slow(charset);
-  std::vector<Key> spread;
+  std::vector<KeyOrWayOut> spread;
   KeyDecoder::Millis now = 0;
   for (std::size_t i = 0; i < bytes.size(); i += chunk, now += gap) {
     slow.feed(bytes.substr(i, chunk), now);
@@ -67,9 +67,9 @@ std::string runKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   drain(slow, now + late, spread);
   if (slow.deadline()) return "bytes held back after the time-out";
 
-  for (const std::vector<Key>* list : {&atOnce, &spread}) {
+  for (const std::vector<KeyOrWayOut>* list : {&atOnce, &spread}) {
     if (list->size() > bytes.size()) return "more keys than bytes";
-    for (const Key& k : *list)
+    for (const KeyOrWayOut& k : *list)
       if (!isKnownKey(k)) return "a key the program does not know";
   }
   return {};

@@ -7,9 +7,11 @@
 #include "machine/key.h"
 #include "machine/sjis.h"
 
-inline bool isKnownKey(const Key& k, std::initializer_list<const Key*> specials) {
-  for (const Key* special : specials)
-    if (k == *special) return true;
+inline bool isKnownKey(const KeyOrWayOut& key, std::initializer_list<KeyOrWayOut> specials) {
+  for (const KeyOrWayOut& special : specials)
+    if (key == special) return true;
+  if (key.isWayOut()) return false;
+  const Key& k = key.key();
   if (!keys::isPrintable(k)) return false;
   // A double-byte key is a real character: it converts to UTF-8 and back.
   if (k.size() == 2) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -28,12 +29,11 @@
 
 namespace fs = std::filesystem;
 
-const std::array<const Key*, 13> kSpecialKeys = {
-    &keys::kOther,           &keys::kUnconvertible,   &keys::kEscape,
-    &keys::kReturn,          &keys::kBreak,           &keys::kEraseLine,
-    &keys::kEraseWord,       &keys::kHangUp,          &keys::kEndRequested,
-    &case_keys::kRedraw,     &case_keys::kScreenshot, &case_keys::kFailLogWrites,
-    &case_keys::kFailLogOpen};
+const std::array<KeyOrWayOut, 13> kSpecialKeys = {
+    keys::kOther,           keys::kUnconvertible, keys::kEscape,          keys::kReturn,
+    WayOut::Break,          keys::kEraseLine,     keys::kEraseWord,       WayOut::HangUp,
+    WayOut::EndRequested,   case_keys::kRedraw,   case_keys::kScreenshot, case_keys::kFailLogWrites,
+    case_keys::kFailLogOpen};
 
 namespace {
 
@@ -86,15 +86,15 @@ const char* rowProblem(const Cell* row, int from, int to, int& column) {
 
 }  // namespace
 
-std::vector<Key> keysFromBytes(const std::uint8_t* data, std::size_t size) {
-  std::vector<Key> out;
+std::vector<KeyOrWayOut> keysFromBytes(const std::uint8_t* data, std::size_t size) {
+  std::vector<KeyOrWayOut> out;
   out.reserve(size);
   for (std::size_t i = 0; i < size; ++i) {
     std::uint8_t b = data[i];
     if (b == 0xFF && i + 1 < size) {
-      out.push_back(*kSpecialKeys[data[++i] % kSpecialKeys.size()]);
+      out.push_back(kSpecialKeys[data[++i] % kSpecialKeys.size()]);
     } else if (b == 0x03) {
-      out.push_back(keys::kBreak);
+      out.push_back(WayOut::Break);
     } else if (b == 0x0C) {
       out.push_back(case_keys::kRedraw);
     } else if (b == 0x15) {
@@ -274,7 +274,7 @@ class CaseFrontend : public Frontend {
   }
   // A fresh program start: what is left of the keys goes on.
   void startRun() {
-    wayOut_ = nullptr;
+    wayOut_.reset();
     shownAfterWayOut_ = false;
     writesFailed_ = false;
     openBlocked_ = false;
@@ -283,7 +283,7 @@ class CaseFrontend : public Frontend {
   // Whether the case may have made a file (a log or a screenshot).
   bool filesMade() const { return filesMade_; }
   bool keysLeft() const { return next_ < input_->keys.size(); }
-  const Key* wayOut() const { return wayOut_; }
+  std::optional<WayOut> wayOut() const { return wayOut_; }
   bool shownAfterWayOut() const { return shownAfterWayOut_; }
   bool logFaulted() const { return writesFailed_ || openBlocked_; }
   bool openBlocked() const { return openBlocked_; }
@@ -303,12 +303,12 @@ class CaseFrontend : public Frontend {
     if (result_->problem.empty()) result_->problem = screenCheck_.problem(s);
   }
 
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override {
     frame(screen);
     while (next_ < input_->keys.size()) {
-      const Key& k = input_->keys[next_++];
+      const KeyOrWayOut& k = input_->keys[next_++];
       if (takeOwnKey(k, screen, plane)) continue;
-      if (k == keys::kBreak || k == keys::kHangUp || k == keys::kEndRequested) wayOut_ = &k;
+      if (k.isWayOut()) wayOut_ = k.wayOut();
       return k;
     }
     if (wait == KeyWait::Poll) return {};
@@ -337,11 +337,11 @@ class CaseFrontend : public Frontend {
   }
 
   void frame(const TextScreen& screen) {
-    if (wayOut_ && *wayOut_ != keys::kBreak) shownAfterWayOut_ = true;
+    if (wayOut_ && *wayOut_ != WayOut::Break) shownAfterWayOut_ = true;
     checkScreen(screen);
   }
 
-  bool takeOwnKey(const Key& k, const TextScreen& screen, const GraphicPlane& plane) {
+  bool takeOwnKey(const KeyOrWayOut& k, const TextScreen& screen, const GraphicPlane& plane) {
     if (k == case_keys::kRedraw) {
       frame(screen);
     } else if (k == case_keys::kScreenshot) {
@@ -414,7 +414,7 @@ class CaseFrontend : public Frontend {
   long long start_ = 0;
   std::size_t next_ = 0;
   bool filesMade_ = false;
-  const Key* wayOut_ = nullptr;
+  std::optional<WayOut> wayOut_;
   bool shownAfterWayOut_ = false;
   bool writesFailed_ = false;
   bool openPending_ = false;
@@ -496,9 +496,9 @@ std::string logsProblem(const std::map<std::string, std::string>& before,
 }
 
 // The way out a run must have ended by, after the key that asked for it.
-RunEnd endOf(const Key& wayOut) {
-  if (wayOut == keys::kBreak) return RunEnd::Broken;
-  if (wayOut == keys::kHangUp) return RunEnd::HungUp;
+RunEnd endOf(WayOut wayOut) {
+  if (wayOut == WayOut::Break) return RunEnd::Broken;
+  if (wayOut == WayOut::HangUp) return RunEnd::HungUp;
   return RunEnd::EndRequested;
 }
 

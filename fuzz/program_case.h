@@ -31,13 +31,13 @@ inline const Key kFailLogOpen{"\0case:failopen", 14};
 // Ctrl+C the break, Ctrl+U and Ctrl+W the line editor's erase keys, Ctrl+L a
 // redraw. 0xFF followed by a byte picks one of kSpecialKeys (by that byte
 // modulo their number).
-std::vector<Key> keysFromBytes(const std::uint8_t* data, std::size_t size);
-extern const std::array<const Key*, 13> kSpecialKeys;
+std::vector<KeyOrWayOut> keysFromBytes(const std::uint8_t* data, std::size_t size);
+extern const std::array<KeyOrWayOut, 13> kSpecialKeys;
 
 struct ProgramInput {
   DateTime start;
   int secondsPerKey = 0;  // the clock moves on by this at every key taken
-  std::vector<Key> keys;
+  std::vector<KeyOrWayOut> keys;
 };
 
 // The first three bytes choose the clock: a start date (most of them at a

@@ -16,18 +16,18 @@
 
 namespace {
 
-bool isKnownKey(const Key& k) {
-  return ::isKnownKey(
-      k, {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kDelete, &keys::kOther,
-          &keys::kUnconvertible, &keys::kBreak, &keys::kEraseLine, &keys::kEraseWord});
+bool isKnownKey(const KeyOrWayOut& k) {
+  return ::isKnownKey(k,
+                      {keys::kReturn, keys::kEscape, keys::kBackspace, keys::kDelete, keys::kOther,
+                       keys::kUnconvertible, WayOut::Break, keys::kEraseLine, keys::kEraseWord});
 }
 
 // The keys the decoder makes of the bytes at once and after the time-out,
 // without those the front-end takes (F12, counted, and Ctrl+L).
-std::vector<Key> decoded(const std::string& bytes, Charset charset, int& screenshots) {
+std::vector<KeyOrWayOut> decoded(const std::string& bytes, Charset charset, int& screenshots) {
   KeyDecoder d(charset);
   d.feed(bytes, 0);
-  std::vector<Key> out;
+  std::vector<KeyOrWayOut> out;
   screenshots = 0;
   for (KeyDecoder::Millis at : {KeyDecoder::Millis{0}, 10 * KeyDecoder::kEscapeTimeout}) {
     while (auto k = d.next(at)) {
@@ -79,19 +79,19 @@ std::string runTerminalInputCase(const std::uint8_t* data, std::size_t size) {
   // bytes reach the pseudo-terminal's slave side a little later, so the
   // front-end is asked until the keys are all there or five seconds pass.
   int wantScreenshots = 0;
-  const std::vector<Key> want = decoded(bytes, charset, wantScreenshots);
+  const std::vector<KeyOrWayOut> want = decoded(bytes, charset, wantScreenshots);
   TextScreen screen;
   GraphicPlane plane;
-  std::vector<Key> got;
+  std::vector<KeyOrWayOut> got;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while ((got.size() < want.size() || screenshots < wantScreenshots) &&
          std::chrono::steady_clock::now() < until) {
-    Key k = frontend.nextKey(screen, plane, KeyWait::Poll);
+    KeyOrWayOut k = frontend.nextKey(screen, plane, KeyWait::Poll);
     if (k.empty()) {
       ::usleep(1000);
       continue;
     }
-    if (k == keys::kHangUp) return "a hang-up while the terminal is there";
+    if (k == WayOut::HangUp) return "a hang-up while the terminal is there";
     if (!isKnownKey(k)) return "an unknown key";
     got.push_back(std::move(k));
   }
@@ -99,7 +99,7 @@ std::string runTerminalInputCase(const std::uint8_t* data, std::size_t size) {
   if (screenshots != wantScreenshots) return "a screenshot for other than each F12";
   ::close(master.fd);
   master.fd = -1;
-  if (frontend.nextKey(screen, plane, KeyWait::Block) != keys::kHangUp)
+  if (frontend.nextKey(screen, plane, KeyWait::Block) != WayOut::HangUp)
     return "no hang-up after the terminal went";
   frontend.restore();
   return {};

@@ -23,10 +23,9 @@ struct Reader {
   }
 };
 
-bool isKnownKey(const Key& k) {
-  return ::isKnownKey(
-      k, {&keys::kReturn, &keys::kEscape, &keys::kBackspace, &keys::kOther, &keys::kEraseLine,
-          &keys::kEraseWord, &keys::kUnconvertible, &keys::kBreak});
+bool isKnownKey(const KeyOrWayOut& k) {
+  return ::isKnownKey(k, {keys::kReturn, keys::kEscape, keys::kBackspace, keys::kOther,
+                          keys::kEraseLine, keys::kEraseWord, keys::kUnconvertible, WayOut::Break});
 }
 
 std::string checkKeyDown(const SDL_KeyboardEvent& key, const WindowInput& in) {
@@ -63,9 +62,9 @@ std::string checkText(const SDL_TextInputEvent& text, const WindowInput& in) {
   // Valid text: one key per character, each the character typed.
   if (in.keys.size() != sjis::characterCount(*converted)) return "not one key per character";
   std::size_t at = 0;
-  for (const Key& k : in.keys) {
+  for (const KeyOrWayOut& k : in.keys) {
     const std::size_t len = keys::utf8Length(static_cast<unsigned char>(s[at]));
-    if (keys::isPrintable(k) && !typesAs(s.substr(at, len), k))
+    if (keys::isPrintable(k.key()) && !typesAs(s.substr(at, len), k.key()))
       return "a key is not the character typed";
     at += len;
   }
@@ -108,7 +107,7 @@ std::string runWindowKeysCase(const std::uint8_t* data, std::size_t size) {
   for (const SDL_Event& e : eventsFromBytes(data, size)) {
     const WindowInput in = inputOf(e);
     if (in.action != WindowAction::None && !in.keys.empty()) return "an action came with keys";
-    for (const Key& k : in.keys)
+    for (const KeyOrWayOut& k : in.keys)
       if (!isKnownKey(k)) return "a key the program does not know";
     std::string problem;
     if (e.type == SDL_KEYDOWN)

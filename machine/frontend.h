@@ -28,7 +28,7 @@
 //                   then waits for a key.
 //   nextKey(Poll)   each turn of the correction editor's loop. The
 //                   front-end shows the frame, then returns the pending key,
-//                   or an empty Key at once when none is pending.
+//                   or nothing at once when none is pending.
 //   awaitKey        after a Poll that found no key, before the next Poll: the
 //                   front-end shows the screen and plane and sleeps until a
 //                   key is pending, without taking it, so that the polling
@@ -41,17 +41,17 @@
 //                   not change. A front-end may merge a flood of them.
 //   now             the date and time, for the log's name and opening block.
 //
-// Instead of a typed key, nextKey may return one of the ways out; the Machine
-// throws the matching exception of machine/ways_out.h, which passes out of
-// the program's current step to the main flow:
+// Instead of a typed key, nextKey may hand over one of the ways out
+// (WayOut, machine/ways_out.h); the Machine throws it as WayOutTaken, which
+// passes out of the program's current step to the main flow:
 //
-//   keys::kBreak         the break key (Ctrl+C)  → BreakRequested: "*Break*"
-//                        is shown, the log closed, RunOutcome::Broken
-//   keys::kHangUp        the display has gone    → HungUp: the log closed,
-//                        nothing more shown, RunOutcome::HungUp
-//   keys::kEndRequested  the front-end asks for an end (SIGTERM, a closed
-//                        window) → EndRequested: the log closed, nothing
-//                        asked, RunOutcome::EndRequested
+//   WayOut::Break         the break key (Ctrl+C): "*Break*" is shown, the log
+//                         closed, RunOutcome::Broken
+//   WayOut::HangUp        the display has gone: the log closed, nothing more
+//                         shown, RunOutcome::HungUp
+//   WayOut::EndRequested  the front-end asks for an end (SIGTERM, a closed
+//                         window): the log closed, nothing asked,
+//                         RunOutcome::EndRequested
 //
 // Any other exception out of a front-end call (std::exception) ends the run
 // as an error: the caller shows the final frame, hands the display back and
@@ -79,9 +79,10 @@ class Frontend {
   virtual ~Frontend() = default;
 
   // Shows the screen and plane as they are now, then returns the next key.
-  // With KeyWait::Block it waits for one; with KeyWait::Poll it returns an
-  // empty Key at once when no key is pending.
-  virtual Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) = 0;
+  // With KeyWait::Block it waits for one (or a way out); with KeyWait::Poll
+  // it returns nothing at once when no key is pending.
+  virtual KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane,
+                              KeyWait wait) = 0;
 
   // Shows the screen and plane, then sleeps until a key is pending (without
   // taking it).

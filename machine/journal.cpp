@@ -160,11 +160,11 @@ void Journal::append(const journal::Record& record) {
   }
 }
 
-void Journal::recordKey(const Key& key) {
-  if (key == keys::kBreak || key == keys::kHangUp || key == keys::kEndRequested)
-    append(journal::WayOutRecord{key});
+void Journal::recordKey(const KeyOrWayOut& key) {
+  if (key.isWayOut())
+    append(journal::WayOutRecord{key.wayOut()});
   else
-    append(journal::KeyRecord{key});
+    append(journal::KeyRecord{key.key()});
 }
 
 void Journal::recordClock(const DateTime& time) { append(journal::ClockRecord{time}); }

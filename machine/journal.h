@@ -73,7 +73,7 @@ class Journal : public LogJournal {
   std::optional<DateTime> replayedClock();
 
   // A key (or way out) and a clock reading the program has just taken.
-  void recordKey(const Key& key);
+  void recordKey(const KeyOrWayOut& key);
   void recordClock(const DateTime& time);
 
   // Each start of the program (the first, and each new race): the second

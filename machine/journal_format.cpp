@@ -1,6 +1,7 @@
 #include "machine/journal_format.h"
 
 #include <charconv>
+#include <utility>
 
 namespace journal {
 
@@ -39,12 +40,12 @@ bool unhex(std::string_view text, std::string& out) {
   return true;
 }
 
-const char* wayName(std::string_view way) {
-  if (way == keys::kBreak) return "break";
-  if (way == keys::kHangUp) return "hangup";
-  if (way == keys::kEndRequested) return "end";
-  return nullptr;
-}
+// The ways out as a journal names them.
+constexpr std::pair<WayOut, std::string_view> kWayNames[] = {
+    {WayOut::Break, "break"},
+    {WayOut::HangUp, "hangup"},
+    {WayOut::EndRequested, "end"},
+};
 
 // A whole number of exactly `width` digits.
 bool digits(std::string_view text, std::size_t at, std::size_t width, int& out) {
@@ -116,9 +117,9 @@ bool parseRecord(std::string_view line, Record& out) {
     return true;
   }
   if (kind == "out") {
-    for (const Key* way : {&keys::kBreak, &keys::kHangUp, &keys::kEndRequested})
-      if (rest == wayName(*way)) {
-        out = WayOutRecord{*way};
+    for (const auto& [way, name] : kWayNames)
+      if (rest == name) {
+        out = WayOutRecord{way};
         return true;
       }
   }
@@ -161,8 +162,9 @@ std::string format(const Record& record) {
       return "wrote " + std::to_string(r.length) + "\n";
     }
     std::string operator()(const WayOutRecord& r) const {
-      const char* name = wayName(r.way);
-      return std::string("out ") + (name ? name : "?") + "\n";
+      for (const auto& [way, name] : kWayNames)
+        if (way == r.way) return "out " + std::string(name) + "\n";
+      return "out ?\n";
     }
   } visit;
   return std::visit(visit, record);

@@ -36,9 +36,9 @@ struct LogRecord {
 struct WroteRecord {
   std::int64_t length = 0;
 };
-// A way out the front-end reported (keys::kBreak, kHangUp, kEndRequested).
+// A way out the front-end reported.
 struct WayOutRecord {
-  Key way;
+  WayOut way = WayOut::Break;
 };
 using Record = std::variant<KeyRecord, ClockRecord, LogRecord, WroteRecord, WayOutRecord>;
 

@@ -22,8 +22,8 @@ TEST(JournalFormat, EveryRecordWritesAndReadsBack) {
       journal::ClockRecord{{2000, 2, 29, 23, 59, 60}},
       journal::LogRecord{"001231RZ.TXT", 1234},
       journal::WroteRecord{1300},
-      journal::WayOutRecord{keys::kHangUp},
-      journal::WayOutRecord{keys::kEndRequested},
+      journal::WayOutRecord{WayOut::HangUp},
+      journal::WayOutRecord{WayOut::EndRequested},
   };
   std::string bytes = journal::header("/races\n");
   EXPECT_EQ(bytes, kHeader);
@@ -43,6 +43,29 @@ TEST(JournalFormat, EveryRecordWritesAndReadsBack) {
     EXPECT_EQ(read.records.size(), records.size() - 1);
     EXPECT_EQ(read.wholeBytes, bytes.size() - journal::format(records.back()).size());
   }
+}
+
+// The bytes of journals already on disk: each way out a named record, a key
+// without a character its key text in hexadecimal. They read as the ways
+// out and keys they stand for, and write back as they were.
+TEST(JournalFormat, JournalsAlreadyOnDiskReadAndWriteTheSame) {
+  const std::string lines =
+      "key 6e\n"
+      "key 006f74686572\n"  // a key without a character
+      "out break\n"
+      "out hangup\n"
+      "out end\n";
+  journal::Contents read;
+  ASSERT_EQ(journal::parse(kHeader + lines, read), "");
+  ASSERT_EQ(read.records.size(), 5u);
+  EXPECT_EQ(std::get<journal::KeyRecord>(read.records[0]).key, "n");
+  EXPECT_EQ(std::get<journal::KeyRecord>(read.records[1]).key, keys::kOther);
+  EXPECT_EQ(std::get<journal::WayOutRecord>(read.records[2]).way, WayOut::Break);
+  EXPECT_EQ(std::get<journal::WayOutRecord>(read.records[3]).way, WayOut::HangUp);
+  EXPECT_EQ(std::get<journal::WayOutRecord>(read.records[4]).way, WayOut::EndRequested);
+  std::string written;
+  for (const auto& r : read.records) written += journal::format(r);
+  EXPECT_EQ(written, lines);
 }
 
 TEST(JournalFormat, RecordsOfOneFormOnly) {

@@ -1,8 +1,12 @@
 // Keys as the program reads them: a text of one character.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "machine/ways_out.h"
 
 // A key is the Shift-JIS text of one character ("a", "\r" for RETURN, "\x1b"
 // for ESC, two bytes for a double-byte character). Keys that produce no
@@ -23,14 +27,33 @@ inline const Key kEraseLine{"\0eraseline", 10};
 inline const Key kEraseWord{"\0eraseword", 10};
 // A typed character that has no Shift-JIS form.
 inline const Key kUnconvertible{"\0unconvertible", 14};
-// Ctrl+C or SIGINT: the break key.
-inline const Key kBreak{"\0break", 6};
-// The display has gone away (a terminal hung up).
-inline const Key kHangUp{"\0hangup", 7};
-// The front-end asks the program to end (SIGTERM, a closed window).
-inline const Key kEndRequested{"\0end", 4};
 
 // True when the key shows as a character: printable ASCII, half-width kana or
 // a double-byte character.
 bool isPrintable(std::string_view key);
 }  // namespace keys
+
+// What a front-end hands the machine when it is asked for a key: a key, or
+// in its place one of the ways out; or nothing, for a poll that found no
+// key pending.
+class KeyOrWayOut {
+ public:
+  KeyOrWayOut() = default;
+  KeyOrWayOut(Key key) : key_(std::move(key)) {}
+  KeyOrWayOut(const char* key) : key_(key) {}
+  KeyOrWayOut(WayOut way) : way_(way) {}
+
+  bool isWayOut() const { return way_.has_value(); }
+  // The way out; only when isWayOut().
+  WayOut wayOut() const { return *way_; }
+  bool is(WayOut way) const { return way_ == way; }
+  // The key; empty for a way out or nothing.
+  const Key& key() const { return key_; }
+  bool empty() const { return !way_ && key_.empty(); }
+
+  bool operator==(const KeyOrWayOut&) const = default;
+
+ private:
+  Key key_;
+  std::optional<WayOut> way_;
+};

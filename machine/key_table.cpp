@@ -15,7 +15,7 @@ KeyMeaning meaningOf(KeyKind kind, std::string_view utf8) {
     case KeyKind::Delete:
       return {KeyUse::Program, keys::kDelete};
     case KeyKind::CtrlC:
-      return {KeyUse::Program, keys::kBreak};
+      return {KeyUse::Program, WayOut::Break};
     case KeyKind::CtrlU:
       return {KeyUse::Program, keys::kEraseLine};
     case KeyKind::CtrlW:
@@ -25,7 +25,7 @@ KeyMeaning meaningOf(KeyKind kind, std::string_view utf8) {
     case KeyKind::F12:
       return {KeyUse::Screenshot, {}};
     case KeyKind::Resume:
-      return {KeyUse::Program, keys::kEndRequested};
+      return {KeyUse::Program, WayOut::EndRequested};
     case KeyKind::Other:
       break;
   }
@@ -47,12 +47,12 @@ KeyKind controlKind(char letter) {
   }
 }
 
-std::optional<Key> WaysOut::take() {
-  if (hungUp_) return keys::kHangUp;
-  if (endAsked_) return keys::kEndRequested;
+std::optional<WayOut> WaysOut::take() {
+  if (hungUp_) return WayOut::HangUp;
+  if (endAsked_) return WayOut::EndRequested;
   if (break_) {
     break_ = false;
-    return keys::kBreak;
+    return WayOut::Break;
   }
   return std::nullopt;
 }

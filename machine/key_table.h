@@ -45,13 +45,14 @@ enum class KeyUse {
 };
 struct KeyMeaning {
   KeyUse use = KeyUse::Program;
-  Key key;  // for KeyUse::Program
+  KeyOrWayOut key;  // for KeyUse::Program
 };
 
 // Return, Escape and Backspace are their keys; a character is its Shift-JIS
-// key (keys::fromTypedCharacter); Ctrl+C is the break key; Ctrl+U and Ctrl+W
+// key (keys::fromTypedCharacter); Ctrl+C is WayOut::Break; Ctrl+U and Ctrl+W
 // erase the line typed so far and its last word; Ctrl+L redraws; F12 saves
-// a screenshot; the page's Resume asks the run under way to end, giving way;
+// a screenshot; the page's Resume asks the run under way to end, giving way
+// (WayOut::EndRequested);
 // anything else is keys::kOther.
 KeyMeaning meaningOf(KeyKind kind, std::string_view utf8 = {});
 inline KeyMeaning meaningOf(const ReadKey& key) { return meaningOf(key.kind, key.utf8); }
@@ -75,9 +76,9 @@ class WaysOut {
   void askEnd() { endAsked_ = true; }
   void breakOff() { break_ = true; }
   bool pending() const { return hungUp_ || endAsked_ || break_; }
-  // The way out to hand over, if any; keys::kBreak tells the front-end to
+  // The way out to hand over, if any; WayOut::Break tells the front-end to
   // throw away the keys it holds.
-  std::optional<Key> take();
+  std::optional<WayOut> take();
 
  private:
   bool hungUp_ = false;

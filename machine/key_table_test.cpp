@@ -13,7 +13,7 @@ TEST(KeyTable, SaysWhatEachKindOfKeyDoes) {
     KeyKind kind;
     const char* utf8;
     KeyUse use;
-    Key key;
+    KeyOrWayOut key;
   };
   const std::vector<Case> cases = {
       {KeyKind::Character, "a", KeyUse::Program, "a"},
@@ -26,10 +26,10 @@ TEST(KeyTable, SaysWhatEachKindOfKeyDoes) {
       {KeyKind::Escape, "", KeyUse::Program, keys::kEscape},
       {KeyKind::Backspace, "", KeyUse::Program, keys::kBackspace},
       {KeyKind::Delete, "", KeyUse::Program, keys::kDelete},
-      {KeyKind::CtrlC, "", KeyUse::Program, keys::kBreak},
+      {KeyKind::CtrlC, "", KeyUse::Program, WayOut::Break},
       {KeyKind::CtrlU, "", KeyUse::Program, keys::kEraseLine},
       {KeyKind::CtrlW, "", KeyUse::Program, keys::kEraseWord},
-      {KeyKind::Resume, "", KeyUse::Program, keys::kEndRequested},
+      {KeyKind::Resume, "", KeyUse::Program, WayOut::EndRequested},
       {KeyKind::Other, "", KeyUse::Program, keys::kOther},
       // A kind that is not one of the table's (a page out of step) is some key.
       {static_cast<KeyKind>(99), "", KeyUse::Program, keys::kOther},
@@ -61,19 +61,19 @@ TEST(KeyTable, WaysOutGoInTheirOrderAndOnlyTheBreakIsTakenOnce) {
   all.breakOff();
   all.askEnd();
   all.hangUp();
-  EXPECT_EQ(all.take(), keys::kHangUp);
-  EXPECT_EQ(all.take(), keys::kHangUp);
+  EXPECT_EQ(all.take(), WayOut::HangUp);
+  EXPECT_EQ(all.take(), WayOut::HangUp);
 
   WaysOut endAndBreak;
   endAndBreak.breakOff();
   endAndBreak.askEnd();
-  EXPECT_EQ(endAndBreak.take(), keys::kEndRequested);
-  EXPECT_EQ(endAndBreak.take(), keys::kEndRequested);
+  EXPECT_EQ(endAndBreak.take(), WayOut::EndRequested);
+  EXPECT_EQ(endAndBreak.take(), WayOut::EndRequested);
 
   WaysOut breakOnly;
   breakOnly.breakOff();
   EXPECT_TRUE(breakOnly.pending());
-  EXPECT_EQ(breakOnly.take(), keys::kBreak);
+  EXPECT_EQ(breakOnly.take(), WayOut::Break);
   EXPECT_FALSE(breakOnly.pending());
   EXPECT_EQ(breakOnly.take(), std::nullopt);
 }

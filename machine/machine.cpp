@@ -2,18 +2,16 @@
 
 #include "machine/sjis.h"
 
-Key Machine::checked(Key key) {
-  if (key == keys::kBreak) throw BreakRequested{};
-  if (key == keys::kHangUp) throw HungUp{};
-  if (key == keys::kEndRequested) throw EndRequested{};
-  return key;
+Key Machine::checked(KeyOrWayOut key) {
+  if (key.isWayOut()) throw WayOutTaken{key.wayOut()};
+  return key.key();
 }
 
-Key Machine::takeKey(KeyWait wait) {
+KeyOrWayOut Machine::takeKey(KeyWait wait) {
   if (journal_) {
     if (auto key = journal_->replayedKey()) return *key;
   }
-  Key key = frontend_.nextKey(screen_, plane_, wait);
+  KeyOrWayOut key = frontend_.nextKey(screen_, plane_, wait);
   // An empty poll is no key: the journal holds only what the program took.
   if (journal_ && !key.empty()) journal_->recordKey(key);
   return key;

@@ -25,8 +25,8 @@ class Machine {
   const TextScreen& screen() const { return screen_; }
   const GraphicPlane& plane() const { return plane_; }
 
-  // Waits for a key; nothing is shown. Throws BreakRequested, HungUp or
-  // EndRequested when the front-end reports one of them instead of a key.
+  // Waits for a key; nothing is shown. Throws WayOutTaken when the
+  // front-end hands over a way out instead of a key.
   Key readKey();
   // The pending key, or an empty text when none is pending. After an empty
   // answer the next call sleeps until a key arrives, so a loop that polls
@@ -71,8 +71,8 @@ class Machine {
 
  private:
   bool replaying() const { return journal_ != nullptr && journal_->replaying(); }
-  Key takeKey(KeyWait wait);
-  Key checked(Key key);
+  KeyOrWayOut takeKey(KeyWait wait);
+  Key checked(KeyOrWayOut key);
 
   Frontend& frontend_;
   TextScreen screen_;

@@ -21,18 +21,19 @@ ScriptedFrontend& ScriptedFrontend::line(std::string_view utf8) {
   return key(keys::kReturn);
 }
 
-ScriptedFrontend& ScriptedFrontend::key(const Key& k) {
+ScriptedFrontend& ScriptedFrontend::key(const KeyOrWayOut& k) {
   script_.push_back(k);
   return *this;
 }
 
-Key ScriptedFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+KeyOrWayOut ScriptedFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
+                                      KeyWait wait) {
   if (frame_) frame_(screen, plane, FrameCause::KeyWait);
   if (script_.empty()) {
     if (wait == KeyWait::Poll) return {};
     throw ScriptEnded{};
   }
-  Key k = script_.front();
+  KeyOrWayOut k = script_.front();
   script_.pop_front();
   return k;
 }

@@ -22,8 +22,8 @@ class ScriptedFrontend : public Frontend {
   ScriptedFrontend& type(std::string_view utf8);
   // The text as a typed line: its characters, then RETURN.
   ScriptedFrontend& line(std::string_view utf8);
-  // One key as it is (for RETURN, ESC, the break key, ...).
-  ScriptedFrontend& key(const Key& k);
+  // One key as it is (for RETURN, ESC, ...), or a way out.
+  ScriptedFrontend& key(const KeyOrWayOut& k);
 
   std::size_t beeps() const { return beeps_; }
   std::size_t keysLeft() const { return script_.size(); }
@@ -33,14 +33,14 @@ class ScriptedFrontend : public Frontend {
   using FrameObserver = std::function<void(const TextScreen&, const GraphicPlane&, FrameCause)>;
   void onFrame(FrameObserver f) { frame_ = std::move(f); }
 
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
   void show(const TextScreen& screen, const GraphicPlane& plane) override;
   void beep() override { ++beeps_; }
   DateTime now() override { return clock_; }
 
  private:
-  std::deque<Key> script_;
+  std::deque<KeyOrWayOut> script_;
   std::size_t beeps_ = 0;
   DateTime clock_{1995, 6, 15, 14, 3, 27};
   FrameObserver frame_;

@@ -18,7 +18,7 @@ struct DecoderCase {
   const char* name;
   std::vector<Chunk> chunks;
   KeyDecoder::Millis readAt;  // when the keys are taken
-  std::vector<Key> expected;
+  std::vector<KeyOrWayOut> expected;
 };
 
 // The keys the front-end's own keys stand for in the cases.
@@ -26,9 +26,9 @@ const Key kScreenshot{"\0screenshot", 11};
 const Key kRedraw{"\0redraw", 7};
 
 // The decoder's keys as the key table takes them.
-std::vector<Key> decodeAll(const DecoderCase& c, Charset charset = Charset::Utf8) {
+std::vector<KeyOrWayOut> decodeAll(const DecoderCase& c, Charset charset = Charset::Utf8) {
   KeyDecoder d(charset);
-  std::vector<Key> got;
+  std::vector<KeyOrWayOut> got;
   for (const Chunk& chunk : c.chunks) d.feed(chunk.bytes, chunk.at);
   while (auto k = d.next(c.readAt)) {
     const KeyMeaning m = meaningOf(*k);
@@ -45,7 +45,7 @@ TEST(KeyDecoder, TurnsBytesIntoKeys) {
       {"plain letters", {{"aY", 0}}, 0, {"a", "Y"}},
       {"RET and LF are both RETURN", {{"\r\n", 0}}, 0, {keys::kReturn, keys::kReturn}},
       {"BS and DEL as they are", {{"\b\x7f", 0}}, 0, {keys::kBackspace, keys::kDelete}},
-      {"Ctrl+C is the break key", {{"1\x03", 0}}, 0, {"1", keys::kBreak}},
+      {"Ctrl+C is the break key", {{"1\x03", 0}}, 0, {"1", WayOut::Break}},
       {"other control bytes",
        {{std::string("\t\x1c\0", 3), 0}},
        0,

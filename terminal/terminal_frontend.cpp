@@ -267,14 +267,14 @@ bool TerminalFrontend::keyReady() {
   return waysOut_.pending() || (!tooSmall_ && decoder_.ready(nowMillis()));
 }
 
-Key TerminalFrontend::takeKey() {
-  if (std::optional<Key> way = waysOut_.take()) {
-    if (*way == keys::kBreak) decoder_.clear();
+KeyOrWayOut TerminalFrontend::takeKey() {
+  if (std::optional<WayOut> way = waysOut_.take()) {
+    if (*way == WayOut::Break) decoder_.clear();
     return *way;
   }
   const std::optional<ReadKey> key = decoder_.next(nowMillis());
   if (key) restoreTitle();
-  return key ? meaningOf(*key).key : Key{};
+  return key ? meaningOf(*key).key : KeyOrWayOut{};
 }
 
 void TerminalFrontend::readInput() {
@@ -332,7 +332,8 @@ void TerminalFrontend::waitForInput(bool block) {
   if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
 }
 
-Key TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+KeyOrWayOut TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
+                                      KeyWait wait) {
   if (!options_.startNote.empty() && !hungUp_) {
     showTitle(options_.startNote);
     options_.startNote.clear();

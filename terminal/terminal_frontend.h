@@ -58,7 +58,7 @@ class TerminalFrontend : public Frontend {
   void restore();
   bool hungUp() const { return hungUp_; }
 
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
   void beep() override { beepPending_ = true; }
   DateTime now() override { return localNow(); }
@@ -82,7 +82,7 @@ class TerminalFrontend : public Frontend {
   void restoreTitle();
   // A key (or the break or hang-up) ready to be handed over.
   bool keyReady();
-  Key takeKey();
+  KeyOrWayOut takeKey();
   // Sleeps until input or a signal arrives, or the decoder's time-out; then
   // reads what there is. A zero time-out only looks.
   void waitForInput(bool block);

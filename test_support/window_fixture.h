@@ -50,13 +50,13 @@ class EventKeys {
     return *this;
   }
   EventKeys& line(std::string_view utf8) { return type(utf8).key(keys::kReturn); }
-  EventKeys& key(const Key& k) {
+  EventKeys& key(const KeyOrWayOut& k) {
     if (k == keys::kReturn) return press(SDLK_RETURN);
     if (k == keys::kEscape) return press(SDLK_ESCAPE);
     if (k == keys::kBackspace) return press(SDLK_BACKSPACE);
-    if (k == keys::kBreak) return press(SDLK_c, KMOD_LCTRL);
+    if (k.is(WayOut::Break)) return press(SDLK_c, KMOD_LCTRL);
     if (k == keys::kOther) return press(SDLK_F1);
-    return text(sjis::toUtf8(k));
+    return text(sjis::toUtf8(k.key()));
   }
   EventKeys& press(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};

@@ -90,7 +90,7 @@ TEST(FuzzCorpus, TheClockComesFromTheFirstBytes) {
   const std::uint8_t yearEnd[] = {15, 200, 0, 'n'};
   in = programInputFromBytes(yearEnd, sizeof yearEnd);
   EXPECT_EQ(in.start.dateText() + " " + in.start.timeText(), "2099-12-31 13:30:00");
-  EXPECT_EQ(in.keys, std::vector<Key>{"n"});
+  EXPECT_EQ(in.keys, std::vector<KeyOrWayOut>{"n"});
 }
 
 TEST(FuzzCorpus, EveryKeyDecoderSeedKeepsTheInvariants) {
@@ -142,20 +142,20 @@ TEST(FuzzCorpus, EveryCharsetSeedConvertsBothWays) {
 TEST(FuzzCorpus, KeysFromBytesMapAsDocumented) {
   const std::uint8_t bytes[] = {'a',  0xFF, 3,    0x82, 0xA0, 0x85, 0x40, 0x03, 0x15,
                                 0x17, 0x0C, 0xFF, 7,    0xFF, 21,   0xFF, 12,   0xFF};
-  std::vector<Key> k = keysFromBytes(bytes, sizeof bytes);
+  std::vector<KeyOrWayOut> k = keysFromBytes(bytes, sizeof bytes);
   // 0x85 0x40 is no character in Shift-JIS; 21 is 8 past the 13 special
   // keys; a final 0xFF is its own key.
-  std::vector<Key> want = {"a",
-                           keys::kReturn,
-                           SJ("あ"),
-                           keys::kUnconvertible,
-                           keys::kBreak,
-                           keys::kEraseLine,
-                           keys::kEraseWord,
-                           case_keys::kRedraw,
-                           keys::kHangUp,
-                           keys::kEndRequested,
-                           case_keys::kFailLogOpen,
-                           "\xff"};
+  std::vector<KeyOrWayOut> want = {"a",
+                                   keys::kReturn,
+                                   SJ("あ"),
+                                   keys::kUnconvertible,
+                                   WayOut::Break,
+                                   keys::kEraseLine,
+                                   keys::kEraseWord,
+                                   case_keys::kRedraw,
+                                   WayOut::HangUp,
+                                   WayOut::EndRequested,
+                                   case_keys::kFailLogOpen,
+                                   "\xff"};
   EXPECT_EQ(k, want);
 }

@@ -59,7 +59,7 @@ void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
   }
 }
 
-bool WebFrontend::takeKey(Key& key) {
+bool WebFrontend::takeKey(KeyOrWayOut& key) {
   while (const std::optional<ReadKey> read = browser::takeKey()) {
     const KeyMeaning meaning = meaningOf(*read);
     switch (meaning.use) {
@@ -79,9 +79,10 @@ bool WebFrontend::takeKey(Key& key) {
   return false;
 }
 
-Key WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+KeyOrWayOut WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
+                                 KeyWait wait) {
   present(screen, plane);
-  Key key;
+  KeyOrWayOut key;
   while (!takeKey(key)) {
     if (wait == KeyWait::Poll) return {};
     browser::waitForKey();

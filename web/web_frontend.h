@@ -19,7 +19,7 @@ class WebFrontend : public Frontend {
   WebFrontend(const WebFrontend&) = delete;
   WebFrontend& operator=(const WebFrontend&) = delete;
 
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
   void show(const TextScreen& screen, const GraphicPlane& plane) override {
     present(screen, plane);
@@ -38,7 +38,7 @@ class WebFrontend : public Frontend {
   // or not, as the screen says), rings the bell.
   void present(const TextScreen& screen, const GraphicPlane& plane);
   // The key the page has queued, as the program reads it; nothing when none.
-  bool takeKey(Key& key);
+  bool takeKey(KeyOrWayOut& key);
 
   PictureComposer composer_;
   std::vector<std::uint8_t> rgba_;

@@ -249,7 +249,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
       break;
   }
   // Ctrl+C among them is the break key, in order, as on the terminal.
-  for (Key& k : input.keys) keys_.push_back(std::move(k));
+  for (KeyOrWayOut& k : input.keys) keys_.push_back(std::move(k));
 }
 
 std::optional<WindowFrontend::Millis> WindowFrontend::nextDeadline() const {
@@ -301,21 +301,22 @@ void WindowFrontend::pump(bool block) {
   }
 }
 
-Key WindowFrontend::takeKey() {
-  if (std::optional<Key> way = waysOut_.take()) {
-    if (*way == keys::kBreak) keys_.clear();
+KeyOrWayOut WindowFrontend::takeKey() {
+  if (std::optional<WayOut> way = waysOut_.take()) {
+    if (*way == WayOut::Break) keys_.clear();
     return *way;
   }
-  Key k = std::move(keys_.front());
+  KeyOrWayOut k = std::move(keys_.front());
   keys_.pop_front();
   return k;
 }
 
-Key WindowFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) {
+KeyOrWayOut WindowFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
+                                    KeyWait wait) {
   const bool block = wait == KeyWait::Block;
   present(screen, plane);
   pump(block);
-  return keyReady() ? takeKey() : Key{};
+  return keyReady() ? takeKey() : KeyOrWayOut{};
 }
 
 void WindowFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {

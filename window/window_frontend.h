@@ -53,7 +53,7 @@ class WindowFrontend : public Frontend {
   // no window (no display: SDL would fall back to one nobody sees).
   std::string open(const WindowOptions& options);
 
-  Key nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
+  KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
   void show(const TextScreen& screen, const GraphicPlane& plane) override;
   void beep() override;
@@ -107,7 +107,7 @@ class WindowFrontend : public Frontend {
   void tick();
   std::optional<Millis> nextDeadline() const;
   bool keyReady() const { return waysOut_.pending() || !keys_.empty(); }
-  Key takeKey();
+  KeyOrWayOut takeKey();
   static Millis nowMillis();
 
   WindowOptions options_;
@@ -131,7 +131,7 @@ class WindowFrontend : public Frontend {
   std::optional<Bar> drawnBar_;
   CursorBlink blink_;
 
-  std::deque<Key> keys_;
+  std::deque<KeyOrWayOut> keys_;
   // SIGINT, SIGTERM, a closed window: ahead of the keys (machine/key_table.h).
   WaysOut waysOut_;
   int endSignal_ = 0;

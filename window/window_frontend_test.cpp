@@ -143,7 +143,7 @@ struct WindowKeyTest : ::testing::Test {
     if (options.scale == 0) options.scale = 1;
     ASSERT_EQ(frontend.open(options), "");
   }
-  Key next(KeyWait wait = KeyWait::Block) {
+  KeyOrWayOut next(KeyWait wait = KeyWait::Block) {
     return frontend.nextKey(machine.screen(), machine.plane(), wait);
   }
   // A key pushed into SDL's queue after `millis`, from SDL's timer thread.
@@ -228,18 +228,18 @@ TEST_F(WindowKeyTest, ABlinkSendsOnlyTheCursorsBar) {
 
 TEST_F(WindowKeyTest, CtrlCIsTheBreakKeyInOrderWithTheOthers) {
   open();
-  EventKeys().type("ab").key(keys::kBreak).type("d").push();
+  EventKeys().type("ab").key(WayOut::Break).type("d").push();
   EXPECT_EQ(next(), "a");
   EXPECT_EQ(next(), "b");
-  EXPECT_EQ(next(), keys::kBreak);
+  EXPECT_EQ(next(), WayOut::Break);
   EXPECT_EQ(next(), "d");
 }
 
 TEST_F(WindowKeyTest, ClosingTheWindowAsksTheProgramToEnd) {
   open();
   EventKeys().close().type("a").push();
-  EXPECT_EQ(next(), keys::kEndRequested);
-  EXPECT_EQ(next(KeyWait::Poll), keys::kEndRequested);
+  EXPECT_EQ(next(), WayOut::EndRequested);
+  EXPECT_EQ(next(KeyWait::Poll), WayOut::EndRequested);
   EXPECT_EQ(frontend.endSignal(), 0);
 }
 
@@ -247,9 +247,9 @@ TEST_F(WindowKeyTest, SignalsComeAsTheBreakAndAsAnEndBeforeTheKeysTypedAhead) {
   open();
   EventKeys().type("ab").push();
   signal(SIGINT);
-  EXPECT_EQ(next(), keys::kBreak);
+  EXPECT_EQ(next(), WayOut::Break);
   signal(SIGTERM);
-  EXPECT_EQ(next(), keys::kEndRequested);
+  EXPECT_EQ(next(), WayOut::EndRequested);
   EXPECT_EQ(frontend.endSignal(), SIGTERM);
 }
 

@@ -13,10 +13,10 @@ namespace {
 
 // The keys of a text event: one for each character, and one for each piece
 // that is no whole UTF-8 character.
-std::vector<Key> keysOfText(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_SIZE]) {
+std::vector<KeyOrWayOut> keysOfText(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_SIZE]) {
   // The text is meant to end with a NUL, but never trusted to.
   const std::string_view s(text, strnlen(text, sizeof text));
-  std::vector<Key> out;
+  std::vector<KeyOrWayOut> out;
   for (std::size_t i = 0; i < s.size();) {
     std::size_t len = keys::utf8Length(static_cast<unsigned char>(s[i]));
     std::size_t have = 1;

@@ -22,7 +22,7 @@ enum class WindowAction {
 struct WindowInput {
   WindowAction action = WindowAction::None;
   // The keys for the program, in order (none when there is an action).
-  std::vector<Key> keys;
+  std::vector<KeyOrWayOut> keys;
 };
 
 // Typed characters (SDL_TEXTINPUT) are one key each; Return (and the

@@ -40,7 +40,7 @@ struct Case {
   const char* what;
   SDL_Event event;
   WindowAction action;
-  std::vector<Key> keys;
+  std::vector<KeyOrWayOut> keys;
 };
 
 TEST(WindowKeys, EventsGiveTheirKeysOrActions) {
@@ -69,11 +69,11 @@ TEST(WindowKeys, EventsGiveTheirKeysOrActions) {
        {keys::kReturn}},
       {"Escape", keyDown(SDLK_ESCAPE), WindowAction::None, {keys::kEscape}},
       {"Backspace", keyDown(SDLK_BACKSPACE), WindowAction::None, {keys::kBackspace}},
-      {"Ctrl+C", keyDown(SDLK_c, KMOD_LCTRL), WindowAction::None, {keys::kBreak}},
+      {"Ctrl+C", keyDown(SDLK_c, KMOD_LCTRL), WindowAction::None, {WayOut::Break}},
       {"Ctrl+Shift+C",
        keyDown(SDLK_c, KMOD_RCTRL | KMOD_LSHIFT),
        WindowAction::None,
-       {keys::kBreak}},
+       {WayOut::Break}},
       {"another Ctrl letter", keyDown(SDLK_a, KMOD_LCTRL), WindowAction::None, {keys::kOther}},
       {"Ctrl+U erases the line",
        keyDown(SDLK_u, KMOD_LCTRL),
@@ -121,7 +121,7 @@ TEST(WindowKeys, FullTextWithoutItsEndIsReadToTheEnd) {
   e.type = SDL_TEXTINPUT;
   std::memset(e.text.text, 'x', sizeof e.text.text);
   const WindowInput in = inputOf(e);
-  EXPECT_EQ(in.keys, std::vector<Key>(sizeof e.text.text, "x"));
+  EXPECT_EQ(in.keys, std::vector<KeyOrWayOut>(sizeof e.text.text, "x"));
 }
 
 }  // namespace

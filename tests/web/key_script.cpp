@@ -38,9 +38,9 @@ std::string unescape(std::string_view text) {
 }  // namespace
 
 std::vector<ScriptStep> parseKeyScript(std::istream& in) {
-  static const std::map<std::string, Key> named = {
+  static const std::map<std::string, KeyOrWayOut> named = {
       {"RETURN", keys::kReturn},       {"ESC", keys::kEscape},  {"BS", keys::kBackspace},
-      {"BREAK", keys::kBreak},         {"OTHER", keys::kOther}, {"ERASELINE", keys::kEraseLine},
+      {"BREAK", WayOut::Break},        {"OTHER", keys::kOther}, {"ERASELINE", keys::kEraseLine},
       {"ERASEWORD", keys::kEraseWord},
   };
   std::vector<ScriptStep> steps;

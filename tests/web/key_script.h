@@ -28,7 +28,7 @@
 struct ScriptStep {
   enum class Kind { Keystroke, NewStart, Picture, ExistingLog };
   Kind kind = Kind::Keystroke;
-  Key key;            // Kind::Keystroke
+  KeyOrWayOut key;    // Kind::Keystroke
   std::string name;   // Kind::Picture, Kind::ExistingLog
   std::string bytes;  // Kind::ExistingLog
 };

@@ -42,10 +42,10 @@ struct Played {
 // Plays the first `count` steps in the current directory.
 Played play(const std::vector<ScriptStep>& steps, std::size_t count) {
   Played played;
-  std::vector<Key> keysOfRun;
+  std::vector<KeyOrWayOut> keysOfRun;
   auto run = [&] {
     ScriptedFrontend frontend;
-    for (const Key& k : keysOfRun) frontend.key(k);
+    for (const KeyOrWayOut& k : keysOfRun) frontend.key(k);
     // A wait that ran out of keys: the cursor as the program left it (the
     // correction editor hides it while it waits).
     Machine machine(frontend);

@@ -17,11 +17,11 @@ struct XdoKeys {
     return *this;
   }
   XdoKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
-  XdoKeys& key(const Key& k) {
-    const char* name = k == keys::kReturn   ? "Return"
-                       : k == keys::kEscape ? "Escape"
-                       : k == keys::kBreak  ? "ctrl+c"
-                                            : "F12";
+  XdoKeys& key(const KeyOrWayOut& k) {
+    const char* name = k == keys::kReturn    ? "Return"
+                       : k == keys::kEscape  ? "Escape"
+                       : k.is(WayOut::Break) ? "ctrl+c"
+                                             : "F12";
     EXPECT_EQ(x.xdotool({"key", name}), 0);
     return *this;
   }

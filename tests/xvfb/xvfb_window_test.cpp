@@ -156,7 +156,7 @@ TEST_F(XvfbWindowTest, ARaceTypedIntoTheWindowShowsItsPicturePixelForPixelAtTwic
 
 TEST_F(XvfbWindowTest, CtrlCBreaksTheRunAndSigtermEndsIt) {
   start();
-  XdoKeys{x}.key(keys::kBreak);
+  XdoKeys{x}.key(WayOut::Break);
   EXPECT_EQ(program->wait(), 130);
   start();
   program->signal(SIGTERM);
