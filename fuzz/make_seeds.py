@@ -301,6 +301,25 @@ RENDER_SEEDS = {
     "broken-text-taller": bytes([UTF8 | STANDARD | TALLER]) + r_cursor(1, 79)
     + r_text(b"\x82\xa0\x85\x40\x1b[2J\x9b1m\x00\x7f\xa0\xe0\xff\xfc\xfc") + R_FRAME
     + b"\x09\x00" + R_FRAME + r_text("①Ⅰ〜￢".encode("cp932")) + R_FRAME,
+    # Text colours 253 to 255, taken modulo 16 as every colour is: whole, they
+    # would read as the image's "any colour" and the renderer's own marks.
+    "text-colours-253-to-255": bytes([UTF8 | STANDARD]) + b"\x01\xfe" + r_text("馬".encode("cp932"))
+    + b"\x01\xfd" + r_text(b"ab") + b"\x01\xff" + r_text(b"c") + R_FRAME + R_REDRAW,
+    "text-colours-253-to-255-direct": bytes([EUC | DIRECT]) + b"\x01\xfe" + r_text(b"ab")
+    + b"\x01\xff" + r_text("ｶ".encode("cp932")) + R_FRAME,
+    # Found by a campaign (Shift-JIS, text colour 254), kept as they were found.
+    "found-sjis-colour-254-last-frame": bytes.fromhex(
+        "fefffffffffefefffffffefefefefefefefefefefefefefefefefefefefefefe"
+        "fefefe25fefefefefefefefefefeb9fed8fefcfefefe30027a010062a004fc7f"
+        "a81101a000"),
+    "found-sjis-colour-254-step-12": bytes.fromhex(
+        "fefffffffffefeffff3bffffffff35fffbfffffffffffefefefefefefefefe25"
+        "fefeff0dfffe0006f7fbb3deaadd819d12000000000000ff00004bfefefefefe"
+        "c4d8b3deaadd819d819b81fefefe"),
+    "found-sjis-colour-254-step-16": bytes.fromhex(
+        "9a9dd481dd81819baac4d8b3c3c3c377dcdcdcdcdcdcdcdcdcdcdcdcdcdc4e00"
+        "dcdcdcdcdcdcdcdcdcdcdcdcffffffffffffffffffffffffffffdc0950060000"
+        "01fefa0d0001410a000b"),
 }
 
 # Terminal input seeds: the character set, then the typed bytes.

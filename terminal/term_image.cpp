@@ -15,7 +15,11 @@ namespace {
 constexpr int kHorizontalLineMin = kCellWidth / 2;
 constexpr int kVerticalLineMin = kCellHeight / 2;
 
+// Colour numbers are taken modulo 16, as the palette takes them: the plane's
+// pixels and the text's colour alike. Kept whole, a text colour of 253 to 255
+// would read as the image's "any colour" and the renderer's own marks.
 int colourAt(const GraphicPlane& plane, int x, int y) { return plane.pixel(x, y) & 0x0F; }
+std::int8_t textColour(const Cell& cell) { return static_cast<std::int8_t>(cell.colour & 0x0F); }
 
 // The colour of every pixel of the cell, when they all have one (most cells:
 // those without a line or a boundary); -1 otherwise. A pixel row of a cell
@@ -162,18 +166,18 @@ TermCell ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& pla
                     ? static_cast<std::uint16_t>('?')
                     : static_cast<std::uint16_t>((source.byte << 8) | screen.cell(r, c + 1).byte);
     cell.span = Span::Lead;
-    cell.foreground = static_cast<std::int8_t>(source.colour);
+    cell.foreground = textColour(source);
   } else if (source.part == CellPart::Trail && c > 1 && c - 1 < kScreenColumns &&
              screen.cell(r, c - 1).part == CellPart::Lead) {
     cell.text = {0, 0, 0, 0};
     cell.length = 0;
     cell.code = 0;
     cell.span = Span::Trail;
-    cell.foreground = static_cast<std::int8_t>(source.colour);
+    cell.foreground = textColour(source);
   } else {
     setText(cell, source.part == CellPart::Single ? singleByteUtf8(source.byte) : " ");
     cell.code = cell.isPlainBlank() ? static_cast<std::uint16_t>(' ') : source.byte;
-    if (!cell.isPlainBlank()) cell.foreground = static_cast<std::int8_t>(source.colour);
+    if (!cell.isPlainBlank()) cell.foreground = textColour(source);
   }
 
   // A grid line on the top pixel row of the row below, or on this cell's
