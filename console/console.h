@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/printer.h"
 #include "machine/machine.h"
@@ -21,6 +22,9 @@ class Console : public Printer {
   void setColour(int colour) { machine_.screen().setColour(colour); }
   // Shows or hides the cursor (where a mark of the program's own is the cursor).
   void showCursor(bool shown) { machine_.screen().showCursor(shown); }
+  // What the next key waits ask for (machine/asking.h); {} for the question
+  // at the cursor.
+  void setAsking(Asking asking) { machine_.screen().setAsking(std::move(asking)); }
 
   // Waits for a key; nothing is shown and the cursor stays.
   Key readKey() { return machine_.readKey(); }

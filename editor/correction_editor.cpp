@@ -5,6 +5,7 @@
 #include "editor/cell_reentry.h"
 #include "editor/editor_cursor.h"
 #include "machine/sjis.h"
+#include "race/asked_cell.h"
 #include "race/table_layout.h"
 
 namespace {
@@ -24,12 +25,15 @@ void showTitle(Console& c, const RaceConditions& race) {
 // machine sleeps between two empty polls, so the wait costs no processor time.
 // The dark cell is the cursor meanwhile: the screen's own is hidden, and
 // shown again once a key has come (a way out leaves it hidden, as the
-// display last showed it).
-Key waitForKey(Console& c) {
+// display last showed it). The wait asks for the dark cell, which Escape
+// leaves.
+Key waitForKey(Console& c, const RaceConditions& race, const EditorCursor& cursor) {
   c.showCursor(false);
+  c.setAsking(askedCell(race, cursor.row, roundToWhole(cursor.column), true));
   Key key;
   do key = c.pollKey();
   while (key.empty());
+  c.setAsking({});
   c.showCursor(true);
   return key;
 }
@@ -45,7 +49,7 @@ void runCorrectionEditor(Console& c, RaceState& s) {
     c.placeCursor(promptRow(s.race), 5);
     c.printLine(SJ("[2][4][6][8]で移動。修正箇所(暗転)で[RET]で訂正"));
     paintCell(c, cursor, 0);
-    const Key key = waitForKey(c);
+    const Key key = waitForKey(c, s.race, cursor);
     if (key == keys::kReturn) {
       reenterCell(c, s, cursor);
       continue;

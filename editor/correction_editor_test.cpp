@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/editor_cursor.h"
 #include "machine/sjis.h"
@@ -168,4 +169,33 @@ TEST_F(CorrectionEditorTest, ReturnOnAnEmptyColumnKeepsTheCellAndTheHelp) {
     EXPECT_TRUE(onlyCellPainted(1, 9, 0)) << static_cast<int>(raceClass);
     EXPECT_EQ(frontend.beeps(), 0u);
   }
+}
+
+// What each key wait asks for: the editor's dark cell, which Escape leaves,
+// named and placed as on the screen; the re-entry's cell, which it does
+// not; nothing once the editor is left.
+TEST_F(CorrectionEditorTest, EachWaitAsksForTheCellItIsOn) {
+  startRace(5);
+  struct Asked {
+    int questionRow, cellRow, first, last;
+    std::string name;
+    bool escapeLeaves;
+    bool operator==(const Asked&) const = default;
+  };
+  std::vector<Asked> asked;
+  frontend.onFrame([&asked](const TextScreen& s, const GraphicPlane&, FrameCause cause) {
+    if (cause != FrameCause::KeyWait) return;
+    const Asking& a = s.asking();
+    asked.push_back({a.questionRow, a.cellRow, a.cellFirstColumn, a.cellLastColumn,
+                     sjis::toUtf8(a.cellName), a.escapeLeaves});
+  });
+  frontend.type("62").key(keys::kReturn).type("a").key(keys::kEscape);
+  runCorrectionEditor(console, state);
+  const std::vector<Asked> expected = {
+      {10, 4, 13, 18, "1番 斤量", true}, {10, 4, 19, 24, "1番 ｺｰｽ", true},
+      {10, 5, 19, 24, "2番 ｺｰｽ", true},  {10, 5, 19, 24, "2番 ｺｰｽ", false},
+      {10, 5, 19, 24, "2番 ｺｰｽ", true},
+  };
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(screen().asking(), Asking{});
 }

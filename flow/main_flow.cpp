@@ -68,8 +68,13 @@ Next askAnotherRace(Console& c, const RaceConditions& race) {
     c.printLine(blanks(kRowBlanks));
     c.placeCursor(row, 5);
     c.printLine(SJ("他のレースを予想しますか？(Y/N)"));
+    // The line has ended: the question is not on the cursor's row.
+    Asking asking;
+    asking.questionRow = row;
+    c.setAsking(asking);
     answer = c.readKey();
   }
+  c.setAsking({});
   return isYes(answer) ? Next::AnotherRace : Next::End;
 }
 

@@ -24,6 +24,7 @@ void TextScreen::reset() {
   touchAll();
   colour_ = 7;
   cursorShown_ = true;
+  asking_ = {};
   scrolls_ = 0;
 }
 
@@ -118,13 +119,12 @@ void TextScreen::write(std::string_view text) {
   }
 }
 
-std::string TextScreen::rowText(int row) const {
+std::string TextScreen::rowText(int row, int first, int last) const {
   std::string sj;
   sj.reserve(kScreenColumns);
-  for (int c = 1; c <= kScreenColumns; ++c) {
+  for (int c = first; c <= last; ++c) {
     const Cell& cl = cell(row, c);
-    if (cl.part == CellPart::Lead && c < kScreenColumns &&
-        cell(row, c + 1).part == CellPart::Trail) {
+    if (cl.part == CellPart::Lead && c < last && cell(row, c + 1).part == CellPart::Trail) {
       sj += static_cast<char>(cl.byte);
       sj += static_cast<char>(cell(row, c + 1).byte);
       ++c;

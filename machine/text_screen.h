@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "machine/asking.h"
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
@@ -52,6 +55,10 @@ class TextScreen {
   // is the cursor (the correction editor's dark cell). Shown on a new screen.
   void showCursor(bool shown);
   bool cursorShown() const { return cursorShown_; }
+  // What the program asks for at its key waits (machine/asking.h); nothing
+  // on a new screen.
+  void setAsking(Asking asking) { asking_ = std::move(asking); }
+  const Asking& asking() const { return asking_; }
 
   void setColour(int colour) { colour_ = static_cast<std::uint8_t>(colour); }
   int colour() const { return colour_; }
@@ -63,8 +70,8 @@ class TextScreen {
   const std::array<Cell, kScreenRows * kScreenColumns>& cells() const { return cells_; }
 
   // A row as UTF-8 text, every cell accounted for (80 columns, trailing
-  // blanks included).
-  std::string rowText(int row) const;
+  // blanks included), or its columns from `first` to `last`.
+  std::string rowText(int row, int first = 1, int last = kScreenColumns) const;
 
   // Bumped by every change (of a cell or the cursor), so a
   // front-end can tell whether to look again.
@@ -109,6 +116,7 @@ class TextScreen {
   int column_ = 1;
   std::uint8_t colour_ = 7;
   bool cursorShown_ = true;
+  Asking asking_;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
   std::array<std::uint64_t, kScreenRows * kScreenColumns> cellVersions_{};

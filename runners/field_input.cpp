@@ -3,6 +3,8 @@
 #include "console/dialogue.h"
 #include "console/values.h"
 #include "machine/sjis.h"
+#include "race/asked_cell.h"
+#include "race/column_set.h"
 #include "race/grades.h"
 #include "race/runner_fields.h"
 #include "race/table_layout.h"
@@ -15,6 +17,12 @@ int cellRow(const RaceState& s) { return runnerRow(s.input.currentRunner); }
 // table fails loudly instead of writing past it.
 float& currentEntry(RaceState& s, std::vector<float> RunnerTable::*column) {
   return (s.table.*column).at(static_cast<std::size_t>(roundToWhole(s.input.currentRunner)));
+}
+
+// The current runner's cell of the field is what its key waits ask for.
+void askCurrentCell(Console& c, const RaceState& s, const FieldFacts& f) {
+  const int dataColumn = f.dataColumn[columnSetIndex(columnSetOf(s.race.raceClass))];
+  c.setAsking(askedCell(s.race, s.input.currentRunner, dataColumn));
 }
 
 // In data-entry mode moves on to the next runner; false when the field is done.
@@ -31,6 +39,7 @@ void readWeightCells(Console& c, RaceState& s, const FieldFacts& f) {
   do {
     float& weight = currentEntry(s, &RunnerTable::weight);
     const int row = cellRow(s);
+    askCurrentCell(c, s, f);
     for (;;) {
       weight = 0;
       c.placeCursor(row, column);
@@ -67,6 +76,7 @@ void readGradeCells(Console& c, RaceState& s, const FieldFacts& f) {
   do {
     const int row = cellRow(s);
     const int column = f.fixedColumn != 0 ? f.fixedColumn : s.input.inputColumn - f.offsetFromInput;
+    askCurrentCell(c, s, f);
     Key key;
     for (;;) {
       c.placeCursor(row, column);
@@ -114,4 +124,5 @@ void readCells(Console& c, RaceState& s, Field field) {
     readWeightCells(c, s, factsOf(field));
   else
     readGradeCells(c, s, factsOf(field));
+  c.setAsking({});
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/dialogue.h"
 #include "machine/sjis.h"
 #include "test_support/race_fixture.h"
@@ -172,6 +175,31 @@ TEST_F(FieldInputTest, WeightPassFillsEveryRunnerOfAFractionalCount) {
   }
   EXPECT_EQ(state.table.weight[6], 0);  // entry 6 exists but is no runner
   EXPECT_EQ(state.input.currentRunner, 6);
+}
+
+// Each key wait asks for the runner's cell of the field, under the prompt:
+// its place, its name and what it shows; nothing once the field is done.
+TEST_F(FieldInputTest, EachWaitAsksForTheCellBeingFilled) {
+  stateRace(5.5f);
+  state.input.currentRunner = 1;
+  std::vector<std::string> asked;
+  frontend.onFrame([&asked](const TextScreen& s, const GraphicPlane&, FrameCause cause) {
+    if (cause != FrameCause::KeyWait) return;
+    const Asking& a = s.asking();
+    asked.push_back(std::to_string(a.questionRow) + " " + std::to_string(a.cellRow) + ":" +
+                    std::to_string(a.cellFirstColumn) + "-" + std::to_string(a.cellLastColumn) +
+                    " " + sjis::toUtf8(a.cellName) + "|" +
+                    s.rowText(a.cellRow, a.cellFirstColumn, a.cellLastColumn) + "|" +
+                    (a.escapeLeaves ? "escape" : ""));
+  });
+  frontend.type("4849505152");
+  enterField(console, state, Field::weight);
+  ASSERT_EQ(asked.size(), 10u);
+  EXPECT_EQ(asked[0], "10 4:13-18 1番 斤量|  **  |");
+  EXPECT_EQ(asked[1], "10 4:13-18 1番 斤量|  4*  |");
+  EXPECT_EQ(asked[2], "10 5:13-18 2番 斤量|  **  |");
+  EXPECT_EQ(asked[9], "10 8:13-18 5番 斤量|  5*  |");
+  EXPECT_EQ(screen().asking(), Asking{});
 }
 
 TEST_F(FieldInputTest, UnusedMarksShowDashesWithoutAQuestion) {
