@@ -8,6 +8,9 @@
 
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
+// The text cursor a front-end draws over the picture (the window, the page):
+// a bar along the bottom of its cell, this many pixels high.
+inline constexpr int kCursorBarHeight = 2;
 
 static_assert(kScreenColumns * kCellWidth == kPlaneWidth, "80 cells of 8 pixels make 640");
 static_assert(kScreenRows * kCellHeight == kPlaneHeight, "25 rows of 16 pixels make 400");

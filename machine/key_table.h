@@ -13,7 +13,8 @@
 
 #include "machine/key.h"
 
-// The numbers are those the page sends (web/page/triven.js).
+// The numbers are those the page sends (its facts.js is written from this
+// list by tools/page_facts_generator.cpp).
 enum class KeyKind : int {
   Character = 0,  // a typed character, given as its UTF-8
   Return = 1,     // also Enter, LF

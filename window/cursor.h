@@ -1,14 +1,13 @@
 // The text cursor the window draws over the picture (the picture itself never
-// holds it): a bar along the bottom of the cursor's cell in the colour of the
-// cell's text, blinking.
+// holds it): a bar along the bottom of the cursor's cell (machine/device.h)
+// in the colour of the cell's text, blinking.
 #pragma once
 
 #include <cstdint>
 
+#include "machine/device.h"
 #include "machine/text_screen.h"
 #include "picture/picture.h"
-
-inline constexpr int kCursorBarHeight = 2;
 
 // The bar's pixels in the picture.
 PixelRect cursorBarRect(int row, int column);
