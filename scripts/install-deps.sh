@@ -16,8 +16,9 @@ run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # kitty, GNU screen).
 test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file lintian groff-base
   man-db xvfb xdotool imagemagick xterm xfonts-unifont mlterm rxvt-unicode kitty screen)
-# The web page: emscripten, and node for its build and its server.
-web_packages=(emscripten nodejs)
+# The web page: emscripten, node for its build and its server, and marked
+# for its guide (the README's, as HTML).
+web_packages=(emscripten nodejs node-marked)
 # The page's test: headless Chromium.
 web_test_packages=(chromium)
 packages=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the web page into build-web/: index.html, style.css, words.js,
-# triven.js, the web app manifest, its icon and the service worker sw.js,
-# and the program as triven-web.js and triven-web.wasm, a static site that
+# triven.js, facts.js (written from the C++), guide.html (the README's user's
+# guide), the web app manifest, its icon and the service worker sw.js, and
+# the program as triven-web.js and triven-web.wasm, a static site that
 # works from any static host (offline and installable where it is served
 # over https or from this machine). The tables the program needs (Shift-JIS, font) are
 # made by a native build first (build-web-host/), since the browser's C
-# library cannot make them; emscripten builds in build-web-wasm/.
+# library cannot make them, and so is facts.js; emscripten builds in
+# build-web-wasm/.
 #   --serve   then serves build-web/ on 127.0.0.1 and prints the address
 #             (TRIVEN_WEB_PORT chooses the port; default 8080, 0 for any)
 set -euo pipefail
@@ -24,7 +26,8 @@ jobs="${TRIVEN_JOBS:-$(nproc)}"
 [ -z "${TRIVEN_JOBS:-}" ] && [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=OFF >/dev/null
-cmake --build build-web-host -j"$jobs" --target triven_sjis_table triven_font_table
+cmake --build build-web-host -j"$jobs" --target triven_sjis_table triven_font_table \
+  triven_page_facts
 host="$PWD/build-web-host/generated"
 emcmake cmake -S . -B build-web-wasm -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=OFF \
   -DTRIVEN_SJIS_TABLE="$host/sjis_table_data.cpp" -DTRIVEN_FONT_TABLE="$host/font_table.cpp" >/dev/null
@@ -34,7 +37,8 @@ mkdir -p build-web
 rm -f build-web/*
 cp web/page/index.html web/page/style.css web/page/words.js web/page/triven.js \
   web/page/manifest.webmanifest web/page/icon.svg build-web/
-cp build-web-wasm/triven-web.js build-web-wasm/triven-web.wasm build-web/
+cp build-web-wasm/triven-web.js build-web-wasm/triven-web.wasm "$host/facts.js" build-web/
+node scripts/guide.js README.md build-web/guide.html
 # The service worker carries the mark of this build, a digest of the site's
 # files: a new build is a new worker, which replaces the files it keeps.
 build_mark="$(cd build-web && cat -- * | sha256sum | cut -c1-16)"

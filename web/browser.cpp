@@ -22,6 +22,16 @@ EM_JS(void, triven_draw, (const std::uint8_t* rgba, int x, int y, int width, int
 EM_JS(void, triven_place_cursor, (int row, int column, int shown),
       { trivenPage.placeCursor(row, column, shown != 0); });
 
+EM_JS(void, triven_show_row, (int row, const char* text),
+      { trivenPage.showRow(row, UTF8ToString(text)); });
+
+EM_JS(void, triven_show_asking,
+      (int questionRow, int cellRow, const char* cellName, const char* cellText, int escapeLeaves),
+      {
+        trivenPage.showAsking(questionRow, cellRow, UTF8ToString(cellName), UTF8ToString(cellText),
+                              escapeLeaves != 0);
+      });
+
 EM_JS(void, triven_beep, (), { trivenPage.beep(); });
 
 EM_JS(void, triven_local_time, (int* fields), {
@@ -66,6 +76,13 @@ void draw(const std::uint8_t* rgba, int x, int y, int width, int height) {
 }
 
 void placeCursor(int row, int column, bool shown) { triven_place_cursor(row, column, shown); }
+
+void showRow(int row, const std::string& text) { triven_show_row(row, text.c_str()); }
+
+void showAsking(int questionRow, int cellRow, const std::string& cellName,
+                const std::string& cellText, bool escapeLeaves) {
+  triven_show_asking(questionRow, cellRow, cellName.c_str(), cellText.c_str(), escapeLeaves);
+}
 
 void beep() { triven_beep(); }
 

@@ -26,6 +26,14 @@ void draw(const std::uint8_t* rgba, int x, int y, int width, int height);
 // Where the text cursor is (1-based row and column), for the page's cursor
 // mark and the input method's window, and whether the mark shows.
 void placeCursor(int row, int column, bool shown);
+// The text of a row of the screen (1 to 25, UTF-8), for the page's copy of
+// it for a screen reader.
+void showRow(int row, const std::string& text);
+// What the program asks for (machine/asking.h): the question's row (0: the
+// cursor's), the cell's row (0: none), name and text (UTF-8), and whether
+// Escape leaves it (the page then offers its ESC on a touch screen).
+void showAsking(int questionRow, int cellRow, const std::string& cellName,
+                const std::string& cellText, bool escapeLeaves);
 // One short tone of the beeper.
 void beep();
 // The browser's local date and time: year, month, day, hour, minute, second.

@@ -34,6 +34,7 @@ void WebFrontend::saveScreen() {
 
 void WebFrontend::startAgain() {
   composer_.invalidate();
+  text_.forget();
   cursorRow_ = cursorColumn_ = 0;
   cursorShown_ = true;
   beepPending_ = false;
@@ -53,6 +54,7 @@ void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
     cursorShown_ = cursorShown;
     browser::placeCursor(cursorRow_, cursorColumn_, cursorShown_);
   }
+  text_.update(screen, plane);
   if (beepPending_) {
     beepPending_ = false;
     if (bells_.allow(static_cast<BellLimiter::Millis>(emscripten_get_now()))) browser::beep();

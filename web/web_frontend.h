@@ -11,6 +11,7 @@
 #include "machine/bell_limiter.h"
 #include "machine/frontend.h"
 #include "picture/composer.h"
+#include "web/text_copy.h"
 
 class WebFrontend : public Frontend {
  public:
@@ -41,6 +42,7 @@ class WebFrontend : public Frontend {
   bool takeKey(KeyOrWayOut& key);
 
   PictureComposer composer_;
+  TextCopy text_;
   std::vector<std::uint8_t> rgba_;
   // The cursor mark as the page shows it.
   int cursorRow_ = 0;

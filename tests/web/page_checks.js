@@ -22,18 +22,20 @@ async function until(check, timeoutMs, what) {
 
 // How many device pixels a picture pixel takes at each size: a fraction
 // where the window is narrower than 640 CSS pixels (the screen fills its
-// width), else the largest whole number that fits.
+// width), else the largest whole number that fits the window; `over`: the
+// bar lies over the screen's 25th row, the rest of the page folded behind
+// its button, as the bar has no room under the screen.
 const kLayouts = [
   { device: 'phone', fills: true },
   { device: 'narrow', fills: true },
-  { device: 'laptop', devicePixels: 1 },
+  { device: 'laptop', devicePixels: 2, over: true },
   { device: 'desktop', devicePixels: 2 },
   { device: 'large', devicePixels: 2 },
 ];
 
 async function checkLayouts(browser, url) {
   const problems = [];
-  for (const { device, fills, devicePixels } of kLayouts) {
+  for (const { device, fills, devicePixels, over } of kLayouts) {
     const d = kDevices[device];
     const where = `${device} (${d.width} × ${d.height}${d.touch ? ', touch' : ''})`;
     const session = new Session(browser, url, os.tmpdir(), d);
@@ -49,7 +51,10 @@ async function checkLayouts(browser, url) {
                  height: r.height, innerWidth, innerHeight, ratio: devicePixelRatio,
                  pageWidth: document.documentElement.scrollWidth, outside,
                  escape: !document.getElementById('escape').hidden,
-                 focused: document.activeElement && document.activeElement.id };
+                 focused: document.activeElement && document.activeElement.id,
+                 bar: document.getElementById('bar').getBoundingClientRect().toJSON(),
+                 about: document.querySelector('#about summary').getBoundingClientRect().height > 0,
+                 more: !document.getElementById('more').hidden };
       })()`);
       if (l.left < 0 || l.right > l.innerWidth + 0.5 || l.top < 0 || l.pageWidth > l.innerWidth)
         problems.push(`${where}: the screen lies from x ${l.left} to ${l.right}, y from ${l.top}, ` +
@@ -63,7 +68,18 @@ async function checkLayouts(browser, url) {
         problems.push(`${where}: the screen is ${l.width * l.ratio} device pixels wide, not ${640 * devicePixels}`);
       if (devicePixels && l.bottom > l.innerHeight)
         problems.push(`${where}: the screen's bottom, ${l.bottom}, is below the window's, ${l.innerHeight}`);
-      if (l.escape !== d.touch) problems.push(`${where}: the page's ESC ${l.escape ? 'shows' : 'is hidden'}`);
+      // Escape means nothing at the first question, on any screen.
+      if (l.escape) problems.push(`${where}: the page's ESC shows at the first question`);
+      // The bar under the screen, or over its 25th row, which the program
+      // leaves blank.
+      const row25 = l.top + l.height * 24 / 25;
+      if (over ? l.bar.top < row25 - 0.5 || l.bar.bottom > l.bottom + 0.5 : l.bar.top < l.bottom - 0.5)
+        problems.push(`${where}: the bar lies from y ${l.bar.top} to ${l.bar.bottom}, the screen ` +
+                      `from ${l.top} to ${l.bottom}, ${over ? 'not over its 25th row' : 'over it'}`);
+      // The introduction: under the bar, or folded behind its button.
+      if (over ? !l.more || l.about : !l.about || l.more)
+        problems.push(`${where}: the introduction ${l.about ? 'shows' : 'is hidden'}, ` +
+                      `the button for it ${l.more ? 'shows' : 'is hidden'}`);
       if (l.focused !== 'keys') problems.push(`${where}: the focus is on ${l.focused}, not the key field`);
     } finally {
       await session.close();
@@ -71,7 +87,8 @@ async function checkLayouts(browser, url) {
   }
   return { name: 'the page on screens of every size', problems,
            summary: kLayouts.map((l) => `${kDevices[l.device].width} × ${kDevices[l.device].height}`).join(', ') +
-                    ': the screen whole, filling a narrow window, at a whole scale in a wide one' };
+                    ': the screen whole, filling a narrow window, at a whole scale in a wide one, ' +
+                    'the bar under it or over its 25th row' };
 }
 
 function closeServer(server) {

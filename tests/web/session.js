@@ -126,7 +126,9 @@ class Session {
 
   async centre(selector) {
     return this.page.evaluate(`(() => {
-      const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      const e = document.querySelector(${JSON.stringify(selector)});
+      e.scrollIntoView({ block: 'nearest' });
+      const r = e.getBoundingClientRect();
       return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
     })()`);
   }
@@ -160,7 +162,11 @@ class Session {
         });
         return this.page.send('Input.insertText', { text: s.rest });
       case 'key':
-        if (this.device.touch && s.rest === 'ESC') return this.tap('#escape');
+        if (this.device.touch && s.rest === 'ESC') {
+          if (await this.page.evaluate('document.getElementById("escape").hidden'))
+            throw new Error('the page\'s ESC is hidden where the script presses it');
+          return this.tap('#escape');
+        }
         return this.key(kKeys[s.rest]);
       case 'restart':
         await this.page.waitFor('trivenPage.ended && !document.getElementById("again").hidden',

@@ -10,7 +10,8 @@
 // commands, a new start through the button, reloads, a closed and reopened
 // tab, a closed tab whose race is resumed at the next load). At every picture step and at the end the canvas's pixels must equal
 // the native picture, the bells the native beeps, the cursor mark the native
-// cursor (hidden while the editor polls and after an end), and the logs in
+// cursor (hidden while the editor polls and after an end), the page's ESC
+// shown only on a phone where the program takes Escape, and the logs in
 // the browser's storage the native log files byte for byte. At the first
 // picture and at the end the PNG button's file must be the screenshot F12
 // saves natively (name, 4-bit palette, pixels); at the end the log is also
@@ -21,8 +22,9 @@
 // One whole race is played again on a phone (390 × 844, touch: a tap for the
 // keyboard, its text as an on-screen keyboard commits it, the page's ESC),
 // the focus kept on the key field throughout. Then page_checks.js: the
-// layout at five sizes, the page reloaded offline and replaced by a new
-// build, the server on a port in use. Last, a race running in one tab must
+// layout at five sizes, a race read through the accessibility tree as a
+// screen reader reads it (screen_reader.js), the page reloaded offline and
+// replaced by a new build, the server on a port in use. Last, a race running in one tab must
 // not be offered for resuming in another, until the first tab is closed.
 'use strict';
 const { execFileSync } = require('child_process');
@@ -33,6 +35,7 @@ const { Chromium, delay } = require('./chromium');
 const { decodePng, encodePng } = require('./png');
 const { Session, kDevices } = require('./session');
 const { checkLayouts, checkOffline, checkServerPort } = require('./page_checks');
+const { checkScreenReader } = require('./screen_reader');
 const { serve } = require('../../scripts/serve');
 
 const kWidth = 640, kHeight = 400;
@@ -140,8 +143,8 @@ async function runScript(browser, url, options, scriptFile, work, device = 'desk
   execFileSync(options.pictures, [scriptFile, native], { stdio: 'inherit' });
   const states = {};
   for (const line of fs.readFileSync(path.join(native, 'states.txt'), 'utf8').trim().split('\n')) {
-    const [picture, beeps, cursor] = line.split(' ');
-    states[picture] = { beeps: Number(beeps), cursor };
+    const [picture, beeps, cursor, escape] = line.split(' ');
+    states[picture] = { beeps: Number(beeps), cursor, escape: escape === '1' };
   }
   const steps = parseScript(fs.readFileSync(scriptFile, 'utf8'));
   const downloads = native + '-downloads';
@@ -180,6 +183,11 @@ async function runScript(browser, url, options, scriptFile, work, device = 'desk
       if (bells !== state.beeps) problems.push(`${where}: ${bells} bells, natively ${state.beeps} beeps`);
       const cursor = await session.cursorMark();
       if (cursor !== state.cursor) problems.push(`${where}: the cursor mark is ${cursor}, natively ${state.cursor}`);
+      // The page's ESC shows on a touch screen where the program says
+      // Escape leaves what it asks (the correction editor), nowhere else.
+      const escape = await session.page.evaluate('!document.getElementById("escape").hidden');
+      if (escape !== (session.device.touch && state.escape))
+        problems.push(`${where}: the page's ESC ${escape ? 'shows' : 'is hidden'}`);
       const logs = nativeLogs(path.join(native, s.rest));
       for (const p of compareLogs(await session.storedLogs(), logs)) problems.push(`${where}: ${p}`);
       // A phone keeps its keyboard: the key field keeps the focus.
@@ -287,6 +295,7 @@ async function main() {
       report(await runScript(browser, url, options, path.join(options.scripts, phoneScript), work, 'phone'), played);
     if (!options.only) {
       report(await checkLayouts(browser, url), (r) => r.summary);
+      report(await checkScreenReader(browser, url, options, work), (r) => r.summary);
       report(await checkOffline(browser, options.site, work, options.pictures), (r) => r.summary);
       report(await checkServerPort(options.site), (r) => r.summary);
       report(await runningTabIsNotOffered(browser, url, work), (r) => r.summary);

@@ -7,8 +7,8 @@
 'use strict';
 
 var kCache = 'triven-@BUILD@';
-var kFiles = ['./', 'index.html', 'style.css', 'words.js', 'triven.js', 'triven-web.js',
-              'triven-web.wasm', 'manifest.webmanifest', 'icon.svg'];
+var kFiles = ['./', 'index.html', 'style.css', 'facts.js', 'words.js', 'triven.js', 'guide.html',
+              'triven-web.js', 'triven-web.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(kCache).then(function (cache) {

@@ -2,18 +2,26 @@
 // it draws on, the keys it reads (also from a phone's on-screen keyboard),
 // the beeper, the clock, the button for a new start, the PNG of the screen,
 // the list of the logs kept in the browser, and the service worker that
-// keeps the site for use offline. The program calls `trivenPage`
-// (web/browser.cpp); it waits for a key on a Promise that the key handlers
-// resolve, so a waiting page does nothing. The page's words are in words.js.
+// keeps the site for use offline, and the screen's text for a screen reader.
+// The program calls `trivenPage` (web/browser.cpp); it waits for a key on a
+// Promise that the key handlers resolve, so a waiting page does nothing. The
+// page's words are in words.js; the machine's facts it shares (the kinds of
+// key, the sizes) in facts.js, which the build writes from the C++.
 'use strict';
 
 var trivenPage = (function () {
-  var kWidth = 640, kHeight = 400, kCellWidth = 8, kCellHeight = 16;
+  var facts = trivenFacts;
+  var kWidth = facts.pictureWidth, kHeight = facts.pictureHeight;
+  var kCellWidth = facts.cellWidth, kCellHeight = facts.cellHeight;
   // The kinds of key of machine/key_table.h, which says what each does.
-  var Kind = { Character: 0, Return: 1, Escape: 2, Backspace: 3, CtrlC: 4, Other: 5, CtrlU: 6,
-               Resume: 7, CtrlW: 8 };
+  var Kind = facts.Kind;
   var words = trivenWords.words;
   trivenWords.apply();
+  // The introduction in the page's language first.
+  if (trivenWords.language === 'en') {
+    var english = document.getElementById('about-en');
+    english.parentNode.insertBefore(english, document.getElementById('about-ja'));
+  }
 
   var box = document.getElementById('screen-box');
   var canvas = document.getElementById('screen');
@@ -26,6 +34,7 @@ var trivenPage = (function () {
   var status = document.getElementById('status');
   var logList = document.getElementById('log-list');
   var noLogs = document.getElementById('no-logs');
+  var touchScreen = navigator.maxTouchPoints > 0;
 
   var page = {
     // Figures for the tests and the benchmark.
@@ -73,8 +82,10 @@ var trivenPage = (function () {
     return new Promise(function (resolve) { wake = resolve; });
   };
   // Nothing left to do until the user acts: the program waits with no key
-  // queued, or its run has ended.
-  page.idle = function () { return (page.waiting && !queue.length) || page.ended; };
+  // queued, or its run has ended; and what changed has been said.
+  page.idle = function () {
+    return ((page.waiting && !queue.length) || page.ended) && !speechDue;
+  };
 
   // Keys the browser keeps: its own shortcuts and the function keys.
   var kIgnored = /^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
@@ -151,6 +162,7 @@ var trivenPage = (function () {
     touchStart = { x: t.clientX, y: t.clientY };
   }, { passive: true });
   box.addEventListener('touchend', function (e) {
+    if (e.target.closest('button')) return;  // the bar's, over or under the screen
     var t = e.changedTouches[0];
     var tapped = touchStart && Math.abs(t.clientX - touchStart.x) < 10 &&
                  Math.abs(t.clientY - touchStart.y) < 10;
@@ -161,9 +173,9 @@ var trivenPage = (function () {
   });
   window.addEventListener('focus', function () { input.focus({ preventScroll: true }); });
 
-  // The page's Escape key, for a screen that takes touches: it leaves the
-  // focus (and the on-screen keyboard) where they are.
-  escapeButton.hidden = !(navigator.maxTouchPoints > 0);
+  // The page's Escape key, for a screen that takes touches, shown where the
+  // program says Escape leaves what it asks (the correction editor); it
+  // leaves the focus (and the on-screen keyboard) where they are.
   escapeButton.addEventListener('mousedown', function (e) { e.preventDefault(); });
   escapeButton.addEventListener('touchend', function (e) {
     e.preventDefault();  // no click after it
@@ -202,9 +214,9 @@ var trivenPage = (function () {
     var left = (cursorAt.column - 1) * kCellWidth * scale;
     var top = (cursorAt.row - 1) * kCellHeight * scale;
     cursor.style.left = left + 'px';
-    cursor.style.top = top + (kCellHeight - 2) * scale + 'px';
+    cursor.style.top = top + (kCellHeight - facts.cursorBarHeight) * scale + 'px';
     cursor.style.width = kCellWidth * scale + 'px';
-    cursor.style.height = 2 * scale + 'px';
+    cursor.style.height = facts.cursorBarHeight * scale + 'px';
     cursor.hidden = !page.running || !cursorAt.shown;
     input.style.left = left + 'px';
     input.style.top = top + 'px';
@@ -214,31 +226,116 @@ var trivenPage = (function () {
   page.placeCursor = function (row, column, shown) {
     cursorAt = { row: row, column: column, shown: shown };
     placeCursorMark();
+    speakLater();
   };
 
   // In a window narrower than the screen's 640 CSS pixels (a phone held
-  // upright) the screen fills the width, its aspect kept. Otherwise it takes
-  // the largest whole number of device pixels per picture pixel that fits,
-  // leaving room for the bar under it.
+  // upright) the screen fills the width, its aspect kept, the bar and the
+  // rest of the page under it. Otherwise it takes the largest whole number of
+  // device pixels per picture pixel that fits the window; where the bar has
+  // no room under it, it lies over the screen's 25th row (which the program
+  // leaves blank), and where the screen leaves no room for the rest of the
+  // page (nor for a scroll bar beside it), the rest folds behind the bar's
+  // button.
   var main = document.querySelector('main');
+  var bar = document.getElementById('bar');
+  var more = document.getElementById('more');
+  var kScrollBarRoom = 20;
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var style = getComputedStyle(main);
-    var width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    var room = document.getElementById('bar').offsetHeight + 32;
+    var width = document.documentElement.clientWidth;
+    var over = false, folded = false;
     if (width < kWidth) {
       scale = Math.max(width, 1) / kWidth;
     } else {
-      var across = width * ratio / kWidth;
-      var down = (window.innerHeight - room) * ratio / kHeight;
+      box.classList.remove('over');
+      bar.style.height = '';
+      var room = bar.offsetHeight;
+      var across = window.innerWidth * ratio / kWidth;
+      var down = window.innerHeight * ratio / kHeight;
       scale = Math.max(1, Math.floor(Math.min(across, down))) / ratio;
+      over = kHeight * scale + room > window.innerHeight;
+      folded = over || kWidth * scale > window.innerWidth - kScrollBarRoom;
     }
+    box.classList.toggle('over', over);
+    bar.style.height = over ? kCellHeight * scale + 'px' : '';
+    main.classList.toggle('folded', folded);
+    more.hidden = !folded;
+    if (!folded) showRest(false);
     canvas.style.width = kWidth * scale + 'px';
     canvas.style.height = kHeight * scale + 'px';
     placeCursorMark();
   }
+  // The folded rest of the page (the introduction, the logs), over the
+  // screen while it is open.
+  function showRest(open) {
+    main.classList.toggle('open', open);
+    more.setAttribute('aria-expanded', open ? 'true' : 'false');
+    document.getElementById('rest').style.bottom = open ? bar.offsetHeight + 'px' : '';
+  }
+  more.addEventListener('click', function () {
+    showRest(!main.classList.contains('open'));
+  });
   window.addEventListener('resize', fit);
   fit();
+
+  // --- The screen as text, for a screen reader ---------------------------
+
+  // The program hands over each row that changed and what it asks for
+  // (web/text_copy.cpp). The rows stand in #screen-rows; the question and
+  // the cell asked for beside them; and once the program waits, what
+  // changed since it last waited is said in the live region #spoken: the
+  // rows that changed (the table's rows where a cell is asked only as that
+  // cell), then the question and the cell, each when it changed.
+  var rowsBox = document.getElementById('screen-rows');
+  var spoken = document.getElementById('spoken');
+  var askedQuestion = document.getElementById('asked-question');
+  var askedCell = document.getElementById('asked-cell');
+  var rows = [''], rowLines = [null];
+  for (var r = 1; r <= facts.screenRows; ++r) {
+    rows.push('');
+    rowLines.push(rowsBox.appendChild(document.createElement('div')));
+  }
+  var asking = { questionRow: 0, cellRow: 0, cell: '', escapeLeaves: false };
+  var said = { rows: rows.slice(), question: '', cell: '', cellRow: 0 };
+  var speechDue = false;
+
+  // Blanks (the full-width one too) run together, none at the ends.
+  function tidy(text) { return text.replace(/[\s\u3000]+/g, ' ').trim(); }
+
+  page.showRow = function (row, text) {
+    rows[row] = tidy(text);
+    rowLines[row].textContent = rows[row];
+    speakLater();
+  };
+  page.showAsking = function (questionRow, cellRow, cellName, cellText, escapeLeaves) {
+    asking = { questionRow: questionRow, cellRow: cellRow,
+               cell: cellRow ? tidy(cellName + ' ' + cellText) : '', escapeLeaves: escapeLeaves };
+    escapeButton.hidden = !(touchScreen && escapeLeaves && page.running);
+    speakLater();
+  };
+  // After the program's turn: what it showed meanwhile is said at once.
+  function speakLater() {
+    if (speechDue) return;
+    speechDue = true;
+    setTimeout(speak, 0);
+  }
+  function speak() {
+    speechDue = false;
+    var questionRow = asking.questionRow || (cursorAt ? cursorAt.row : 0);
+    var question = rows[questionRow] || '';
+    var lines = [];
+    for (var r = 1; r <= facts.screenRows; ++r)
+      if (rows[r] && rows[r] !== said.rows[r] && r !== questionRow && r !== asking.cellRow &&
+          r !== said.cellRow)
+        lines.push(rows[r]);
+    if (question && question !== said.question) lines.push(question);
+    if (asking.cell && asking.cell !== said.cell) lines.push(asking.cell);
+    said = { rows: rows.slice(), question: question, cell: asking.cell, cellRow: asking.cellRow };
+    askedQuestion.textContent = question ? words.question + question : '';
+    askedCell.textContent = asking.cell ? words.cell + asking.cell : '';
+    if (lines.length) spoken.textContent = lines.join('\n');
+  }
 
   // --- Beeper -----------------------------------------------------------
 
@@ -293,6 +390,7 @@ var trivenPage = (function () {
     page.ended = true;
     queue.length = 0;
     cursor.hidden = true;
+    escapeButton.hidden = true;
     status.textContent = outcome === 1 ? words.broken
                        : outcome === 2 ? words.error + message
                        : '';

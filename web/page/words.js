@@ -8,6 +8,10 @@ var trivenWords = (function () {
     ja: {
       title: 'トリヴェン Ver.3.0',
       screen: 'トリヴェンの画面',
+      screenText: '画面の文字',
+      question: '質問: ',
+      cell: '入力するマス: ',
+      more: '説明とログ',
       keys: 'キー入力',
       loading: '読み込み中…',
       again: 'もう一度始める',
@@ -25,11 +29,15 @@ var trivenWords = (function () {
       download: 'ダウンロード',
       remove: '削除',
       confirmRemove: function (name) { return name + ' を削除しますか？'; },
-      help: 'キー入力は画面へ（スマートフォンでは画面をタップ）。Ctrl+C で中断、Ctrl+U で行を消去。ログは書くたびにこのブラウザに保存されます。一度読み込めばオフラインでも使えます。',
+      help: 'キー入力は画面へ（スマートフォンでは画面をタップ）。Enter で行の終わり、Y / N と評価の A〜E は 1 キー、Ctrl+C で中断、Ctrl+U で行を、Ctrl+W で語を消去。ログは書くたびにこのブラウザに保存されます。一度読み込めばオフラインでも使えます。',
     },
     en: {
       title: 'Triven Ver.3.0',
       screen: 'The screen of triven',
+      screenText: 'The screen\'s text',
+      question: 'Question: ',
+      cell: 'Cell: ',
+      more: 'About and logs',
       keys: 'Key input',
       loading: 'Loading…',
       again: 'Start again',
@@ -47,7 +55,7 @@ var trivenWords = (function () {
       download: 'Download',
       remove: 'Delete',
       confirmRemove: function (name) { return 'Delete ' + name + '?'; },
-      help: 'Type on the screen (on a phone, tap it for the keyboard). Ctrl+C breaks off, Ctrl+U erases the line. The log is kept in this browser at every write. Once loaded, the page works offline.',
+      help: 'Type on the screen (on a phone, tap it for the keyboard). Enter ends a line; Y / N and the grades A to E are one key each; Ctrl+C breaks off, Ctrl+U erases the line, Ctrl+W a word. The log is kept in this browser at every write. Once loaded, the page works offline.',
     },
   };
 
