@@ -174,8 +174,10 @@ ssize_t MemoryFileSystem::put(Open& file, const void* data, std::size_t size, st
           static_cast<std::size_t>(std::min<std::int64_t>(fits, static_cast<std::int64_t>(size)));
     }
   }
-  if (static_cast<std::size_t>(at) > node.data.size()) node.data.resize(at, '\0');
-  node.data.replace(static_cast<std::size_t>(at), std::min(size, node.data.size() - at),
+  if (static_cast<std::size_t>(at) > node.data.size())
+    node.data.resize(static_cast<std::size_t>(at), '\0');
+  node.data.replace(static_cast<std::size_t>(at),
+                    std::min(size, node.data.size() - static_cast<std::size_t>(at)),
                     static_cast<const char*>(data), size);
   node.modified = {clock_ + 1, 0};
   changed();
