@@ -15,9 +15,11 @@
 namespace {
 
 constexpr std::string_view kTerminalUsage =
-    "Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n";
+    "Usage: triven [--help | --version | [--window [--scale N]] [--resume]\n"
+    "              | --resume --list | --resume --forget N]\n";
 constexpr std::string_view kWindowUsage =
-    "Usage: triven-window [--help | --version | [--window [--scale N]] [--resume]]\n";
+    "Usage: triven-window [--help | --version | [--window [--scale N]] [--resume]\n"
+    "                     | --resume --list | --resume --forget N]\n";
 constexpr std::string_view kHelpBody =
     "Predicts a horse race from the grades you give each runner. Runs in a\n"
     "terminal of at least 80 columns and 24 rows whose character set (from the\n"
@@ -25,9 +27,12 @@ constexpr std::string_view kHelpBody =
     "  --window     the real 640x400 screen in a window of its own instead\n"
     "  --scale N    the window's scale, 1 to 8 (by default the largest of 1 to 3\n"
     "               that fits the display)\n"
-    "  --resume     go on with the newest race that was lost before its end (a\n"
-    "               hang-up, a kill, a closed window): its keys are replayed and\n"
-    "               its log ends as if nothing had happened\n"
+    "  --resume     go on with the newest race lost before its end (a hang-up, a\n"
+    "               kill, a closed window) that can be resumed: its keys are\n"
+    "               replayed and its log ends as if nothing had happened\n"
+    "  --resume --list      the unfinished races, numbered, the newest first: when,\n"
+    "                       how many keys, where, and why one cannot be resumed\n"
+    "  --resume --forget N  forget unfinished race N of that list\n"
     "  -h, --help   this text; -V, --version: the version\n"
     "\n"
     "Keys:\n"
@@ -51,17 +56,19 @@ constexpr std::string_view kHelpBody =
     "  iconv -f SHIFT_JIS -t UTF-8 yymmddRZ.TXT\n"
     "\n"
     "Journal: every run keeps its keys in $XDG_STATE_HOME/triven/ (by default\n"
-    "~/.local/state/triven/) until it ends with the closing question or Ctrl+C.\n"
+    "~/.local/state/triven/) until it ends with the closing question or Ctrl+C;\n"
+    "in a folder that is not yours alone no journal is kept.\n"
     "\n"
     "Exit status: 0 ended (or the window closed), 1 an error (named), 2 usage,\n"
     "an unsuitable terminal or no display, 129 hung up, 130 Ctrl+C, 143 SIGTERM.\n";
 
-enum Option : int { kHelp = 'h', kVersion = 'V', kWindow = 256, kScale, kResume };
+enum Option : int { kHelp = 'h', kVersion = 'V', kWindow = 256, kScale, kResume, kList, kForget };
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelp},     {"version", no_argument, nullptr, kVersion},
     {"window", no_argument, nullptr, kWindow}, {"scale", required_argument, nullptr, kScale},
-    {"resume", no_argument, nullptr, kResume}, {nullptr, 0, nullptr, 0},
+    {"resume", no_argument, nullptr, kResume}, {"list", no_argument, nullptr, kList},
+    {"forget", required_argument, nullptr, kForget}, {nullptr, 0, nullptr, 0},
 };
 
 // True when `arg` spells option `code` in full: getopt_long also takes
@@ -85,6 +92,17 @@ int scaleOf(std::string_view text) {
     n = n * 10 + (c - '0');
   }
   return n >= 1 && n <= kLargestWindowScale ? n : 0;
+}
+
+// The number of an unfinished race (1 and up), or 0.
+int raceNumberOf(std::string_view text) {
+  if (text.empty() || text.size() > 6 || text[0] == '0') return 0;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
 }
 
 // Reads one command line. A window's line (triven-window's, or triven's with
@@ -126,6 +144,8 @@ class Parser {
       refuse(optind);
     } else if (options_.scale != 0 && !options_.window) {
       refuseWith("--scale goes with --window");
+    } else if ((options_.list || options_.forget != 0) && !options_.resume) {
+      refuseWith(std::string(options_.list ? "--list" : "--forget") + " goes with --resume");
     } else {
       if (options_.action == Options::Action::Run)
         options_.window = options_.window || program_ == WhichProgram::Window;
@@ -153,7 +173,22 @@ class Parser {
         if (options_.resume) return refuse(at);
         options_.resume = true;
         return;
-      case ':':  // --scale as the last argument, with no number
+      case kList:
+        if (options_.list || options_.forget != 0) return refuse(at);
+        options_.list = true;
+        return;
+      case kForget:
+        if (options_.list || options_.forget != 0) return refuse(at);
+        options_.forget = raceNumberOf(optarg);
+        if (options_.forget == 0)
+          refuseWith("--forget takes the number of an unfinished race (triven --resume --list "
+                     "lists them)");
+        return;
+      case ':':  // --scale or --forget as the last argument, with no number
+        if (std::string_view(argv_[at]).starts_with("--forget"))
+          return refuseWith("--forget takes the number of an unfinished race (triven --resume "
+                            "--list lists them)");
+        [[fallthrough]];
       case kScale:
         if (options_.scale != 0) return refuse(at);
         options_.scale = code == kScale ? scaleOf(optarg) : 0;

@@ -23,7 +23,9 @@ struct Options {
   Action action = Action::Run;
   bool window = false;  // in a window (always for triven-window)
   int scale = 0;        // the window's scale; 0: the largest of 1 to 3 that fits
-  bool resume = false;  // go on with the newest lost race
+  bool resume = false;  // go on with the newest lost race that can be resumed
+  bool list = false;    // --list: the unfinished races
+  int forget = 0;       // --forget N: forget unfinished race N (0: none)
   std::string refusal;  // for Refuse: the whole text, every line ended
 };
 

@@ -65,8 +65,11 @@ TEST(CommandLine, WhatEachLineRuns) {
 
 TEST(CommandLine, AWrongLineIsRefusedByItsFirstWrongArgument) {
   const std::string usage =
-      "\nUsage: triven [--help | --version | [--window [--scale N]] [--resume]]\n"
+      "\nUsage: triven [--help | --version | [--window [--scale N]] [--resume]\n"
+      "              | --resume --list | --resume --forget N]\n"
       "'triven --help' lists the keys.\n";
+  const std::string forgetRule =
+      "--forget takes the number of an unfinished race (triven --resume --list lists them)";
   const std::string scaleRule = "--scale takes a whole number from 1 to 8";
   struct Case {
     WhichProgram program;
@@ -92,6 +95,16 @@ TEST(CommandLine, AWrongLineIsRefusedByItsFirstWrongArgument) {
       {T, {"-"}, "triven: unknown option '-'" + usage},
       {T, {""}, "triven: unexpected argument ''" + usage},
       {T, {"\x1b]2;x\x07"}, "triven: unexpected argument '\\x1B]2;x\\x07'" + usage},
+      // The unfinished races: listed or one forgotten, with --resume.
+      {T, {"--list"}, "triven: --list goes with --resume" + usage},
+      {T, {"--forget", "1"}, "triven: --forget goes with --resume" + usage},
+      {T, {"--resume", "--list", "--forget", "1"}, "triven: unknown option '--forget'" + usage},
+      {T, {"--resume", "--list", "--list"}, "triven: unknown option '--list'" + usage},
+      {T, {"--resume", "--forget", "0"}, "triven: " + forgetRule + usage},
+      {T, {"--resume", "--forget", "x"}, "triven: " + forgetRule + usage},
+      {T, {"--resume", "--forget=-1"}, "triven: " + forgetRule + usage},
+      {T, {"--resume", "--forget", "9999999"}, "triven: " + forgetRule + usage},
+      {T, {"--resume", "--forget"}, "triven: " + forgetRule + usage},
       // A window's line: one line.
       {T, {"--window", "--scale", "0"}, "triven: " + scaleRule + "\n"},
       {T, {"--window", "--scale", "9"}, "triven: " + scaleRule + "\n"},
@@ -122,19 +135,48 @@ TEST(CommandLine, AWrongLineIsRefusedByItsFirstWrongArgument) {
     const Options o = parsed(c.program, c.args);
     EXPECT_EQ(o.action, Options::Action::Refuse);
     EXPECT_EQ(o.refusal, c.refusal);
-    EXPECT_FALSE(o.window || o.resume || o.scale != 0);
+    EXPECT_FALSE(o.window || o.resume || o.scale != 0 || o.list || o.forget != 0);
+  }
+}
+
+TEST(CommandLine, TheUnfinishedRacesAreListedOrOneForgottenWithResume) {
+  struct Case {
+    WhichProgram program;
+    std::vector<std::string> args;
+    bool list;
+    int forget;
+  };
+  const WhichProgram T = WhichProgram::Terminal, W = WhichProgram::Window;
+  const std::vector<Case> cases = {
+      {T, {"--resume", "--list"}, true, 0},
+      {T, {"--list", "--resume"}, true, 0},
+      {T, {"--resume", "--forget", "2"}, false, 2},
+      {T, {"--resume", "--forget=12"}, false, 12},
+      {T, {"--window", "--resume", "--list"}, true, 0},
+      {W, {"--resume", "--list"}, true, 0},
+      {W, {"--resume", "--forget", "1"}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    const Options o = parsed(c.program, c.args);
+    EXPECT_EQ(o.action, Options::Action::Run) << o.refusal;
+    EXPECT_TRUE(o.resume);
+    EXPECT_EQ(o.list, c.list);
+    EXPECT_EQ(o.forget, c.forget);
   }
 }
 
 TEST(CommandLine, EachProgramNamesItselfInItsTexts) {
   EXPECT_EQ(helpText(WhichProgram::Terminal)
-                .rfind("Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n"
+                .rfind("Usage: triven [--help | --version | [--window [--scale N]] [--resume]\n"
+                       "              | --resume --list | --resume --forget N]\n"
                        "Predicts a horse race",
                        0),
             0u);
   EXPECT_EQ(helpText(WhichProgram::Window)
                 .rfind("Usage: triven-window [--help | --version | [--window [--scale N]] "
-                       "[--resume]]\nPredicts a horse race",
+                       "[--resume]\n                     | --resume --list | --resume --forget "
+                       "N]\nPredicts a horse race",
                        0),
             0u);
   EXPECT_EQ(versionText(WhichProgram::Terminal), "triven 3.0.0\n");

@@ -62,6 +62,7 @@ int run(Charset charset, bool resume) {
   // F12: the real screen as a PNG file in the current directory.
   options.screenshot = takeScreenshot;
   TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO, options);
+  journal.loss->show = [&frontend](const std::string& text) { frontend.note(text); };
   if (!frontend.start()) {
     std::fprintf(stderr, "triven: cannot set up the terminal: %s\n", std::strerror(errno));
     // A new run's journal goes; a lost run's stays for another try.
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   const Options options = parseCommandLine(WhichProgram::Terminal, argc, argv);
   if (options.action != Options::Action::Run)
     return answerWithoutRunning(WhichProgram::Terminal, options);
+  // Listing and forgetting need neither a terminal nor a window.
+  if (const auto status = listOrForget(options)) return *status;
   if (options.window) return replaceWithWindowProgram(options.scale, options.resume);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("triven: standard input and output must be a terminal\n", stderr);

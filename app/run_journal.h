@@ -1,36 +1,47 @@
 // The journal a run of the program keeps, as the terminal and the window set
-// it up: a fresh one for a new run, or the newest unfinished one for
-// --resume, checked by a silent replay before anything is shown or written.
+// it up: a fresh one for a new run, or the newest unfinished one that can be
+// resumed for --resume, checked by a silent replay before anything is shown
+// or written. Also the listing of the unfinished races and their forgetting
+// (--resume --list, --resume --forget N).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "command_line.h"
 #include "flow/main_flow.h"
 #include "flow/run_program.h"
 #include "machine/journal.h"
 
-struct RunJournal {
-  std::unique_ptr<Journal> journal;  // none where no journal can be kept
-  std::string folder;
-  // Unfinished races left besides this run's own when it started.
-  std::size_t othersUnfinished = 0;
+// Why this run keeps no journal, said once where the user sees it: in the
+// front-end's title (`show`, set by the entry point once it has one) when it
+// happens, and on the line after the final screen.
+struct JournalLoss {
+  std::string why;  // empty while the journal is kept
+  std::function<void(const std::string& note)> show;
 };
 
-// A journal for a new run in the current directory. Without a folder for it
-// (no HOME), or one that cannot be written, the run goes on without.
-RunJournal journalForNewRun();
+struct RunJournal {
+  std::unique_ptr<Journal> journal;  // none where no journal can be kept
+  std::string folder;                // empty where there is none to use
+  // Unfinished races left besides this run's own when it started.
+  std::size_t othersUnfinished = 0;
+  // For --resume: newer unfinished races passed over, as they cannot be
+  // resumed.
+  std::size_t newerRefused = 0;
+  std::shared_ptr<JournalLoss> loss = std::make_shared<JournalLoss>();
+};
 
-// For --resume: the newest unfinished journal whose run is no longer
-// running, replayed silently to check it and the logs, in its run's
-// directory (made the current one). An empty text and `out` ready to replay,
-// or the one line that says why not.
-std::string journalForResume(RunJournal& out);
+// --resume --list or --resume --forget N: does it, and returns the exit
+// status. Nothing when the options ask for neither.
+std::optional<int> listOrForget(const Options& options);
 
 // The journal of a new run, or (`resume`) of the lost run to go on with.
 // False, with the line that says why on standard error, when a resume
-// cannot be made. `note` becomes the title's note for a new run when a lost
-// race waits (empty otherwise).
+// cannot be made. `note` becomes the title's note as the run starts: a
+// journal that cannot be kept, lost races waiting (empty when neither).
 bool journalForRun(bool resume, RunJournal& out, std::string& note);
 
 // After the run: the journal is removed when the run ended the program's
@@ -40,8 +51,9 @@ std::string endJournal(RunJournal& run, bool endedTheProgramsWay);
 
 // The end of a native run (see runProgram): the error named on standard
 // error, the journal ended (kept for --resume unless the run ended the
-// program's way), the lost races still waiting named; then the exit status.
-// An end asked for by `endSignal` ends the process as that signal would.
+// program's way), a journal that could not be kept and the lost races still
+// waiting named; then the exit status. An end asked for by `endSignal` ends
+// the process as that signal would.
 int finishRun(const RunEnd& end, RunJournal& journal, int endSignal);
 
 // The note for the title at the start of a new run, empty when no unfinished

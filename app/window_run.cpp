@@ -26,7 +26,9 @@ int runInSdlWindow(int scale, bool resume) {
       endJournal(journal, !resume);
       return kExitUsage;
     }
+    journal.loss->show = [&frontend](const std::string& text) { frontend.note(text); };
     end = runProgram(frontend, journal.journal.get());
+    journal.loss->show = nullptr;
     // Closing the window is the ordinary way to leave it: the run ends well.
     // A signal's end is reported as the signal's.
     endSignal = frontend.endSignal();

@@ -21,12 +21,18 @@ class FileStore : public JournalStore {
     return fd_ >= 0 && files_.truncate(fd_, static_cast<std::int64_t>(length)) == 0;
   }
   bool restart(const std::string& header) override {
+    // The next race's journal takes the place of the one before in one
+    // rename: a loss at any instant leaves one journal, never two.
     std::string error;
-    journal::LockedFile fresh = journal::createLocked(folderOf(path_), header, error, files_);
-    remove();
+    journal::LockedFile fresh;
+    if (fd_ >= 0) fresh = journal::createLocked(folderOf(path_), header, error, files_, path_);
+    if (fresh.fd < 0) {
+      remove();
+      return false;
+    }
+    files_.close(fd_);
     fd_ = fresh.fd;
-    path_ = fresh.path;
-    return fd_ >= 0;
+    return true;
   }
   void remove() override {
     if (fd_ < 0) return;

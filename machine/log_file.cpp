@@ -87,10 +87,12 @@ void LogFile::open(const std::string& path) {
 
 void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& run) {
   // The run opened (and cut) the file already: it must still be there, as
-  // long at least as it was then.
-  int fd = files_.open(path, run.dry ? O_RDONLY : O_RDWR);
+  // long at least as it was then; never through a symbolic link (the
+  // run's own file, not one a link planted since points to).
+  int fd = files_.open(path, (run.dry ? O_RDONLY : O_RDWR) | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) throw LogChanged(path + " was removed since the run");
+    if (errno == ELOOP) throw LogChanged(path + " is a symbolic link");
     throw LogFileError(path, errno);
   }
   FileStatus st;

@@ -57,6 +57,9 @@ class TerminalFrontend : public Frontend {
   // the second time.
   void restore();
   bool hungUp() const { return hungUp_; }
+  // A line for the terminal's title at the next key wait, shown as the
+  // start's note is (a journal that can no longer be kept).
+  void note(std::string text) { options_.startNote = std::move(text); }
 
   KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;

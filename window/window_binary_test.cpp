@@ -80,7 +80,8 @@ TEST(WindowCommandLine, WithoutADisplayThereIsNoWindowButOneLine) {
 TEST(WindowCommandLine, HelpTellsOfTheWindow) {
   const Outcome r = triven({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Usage: triven [--help | --version | [--window [--scale N]] [--resume]]\n"),
+  EXPECT_NE(r.out.find("Usage: triven [--help | --version | [--window [--scale N]] [--resume]\n"
+                       "              | --resume --list | --resume --forget N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\n  --window "), std::string::npos) << r.out;
@@ -94,7 +95,8 @@ TEST(WindowCommandLine, TheWindowProgramReadsItsOwnLine) {
   const Outcome help = run(TRIVEN_WINDOW_BINARY, {"--help"}, {}, kNoDisplay);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: triven-window [--help | --version | [--window [--scale N]] "
-                           "[--resume]]\n",
+                           "[--resume]\n                     | --resume --list | --resume "
+                           "--forget N]\n",
                            0),
             0u)
       << help.out;

@@ -215,6 +215,11 @@ void WindowFrontend::setTitle(const std::string& text) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, text.c_str());
 }
 
+void WindowFrontend::note(const std::string& text) {
+  setTitle(text);
+  titleBackAt_ = nowMillis() + options_.titleNoteMillis;
+}
+
 void WindowFrontend::saveScreenshot() {
   // The picture as last shown: the program's screen at this moment.
   const ScreenshotResult result =

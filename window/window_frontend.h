@@ -70,6 +70,9 @@ class WindowFrontend : public Frontend {
 
   const WindowLayout& layout() const { return layout_; }
   std::string title() const;
+  // A line shown in the title for a while, as a screenshot's is (a journal
+  // that can no longer be kept).
+  void note(const std::string& text);
   const Beeper& beeper() const { return *beeper_; }
   // The signal (SIGTERM, SIGHUP) that asked the program to end; 0 when it
   // was the window's closing, or no end was asked.

@@ -47,8 +47,8 @@ inline std::size_t journals(const fs::path& folder) {
 
 // Types keys one by one, each once the program has taken the one before:
 // its journal holds one key more, or a fresh journal has taken its place
-// (the new race: the key at `restartKey` starts one), or the run has ended
-// and removed it.
+// (the new race: the key at `restartKey` starts one, under the same name or
+// another), or the run has ended and removed it.
 inline bool typeTaken(PtySession& s, const fs::path& folder, const std::vector<std::string>& keys,
                       std::size_t from, std::size_t to, std::size_t restartKey) {
   for (std::size_t i = from; i < to; ++i) {
@@ -59,7 +59,7 @@ inline bool typeTaken(PtySession& s, const fs::path& folder, const std::vector<s
             [&] {
               const auto now = journalState(folder);
               if (now.first.empty()) return true;
-              if (restarts) return now.first != before.first;
+              if (restarts) return now.first != before.first || now.second < before.second;
               return now.first == before.first && now.second > before.second;
             },
             10000))

@@ -52,6 +52,9 @@ std::pair<int, std::string> refusedResume(const StateDirs& dirs) {
   return {status, s.errorOutput()};
 }
 
+// What a refusal of the one unfinished race ends with.
+const std::string kForgetIt = " (triven --resume --forget 1 forgets it)\n";
+
 struct LogChange {
   const char* what;
   void (*change)(const fs::path& log);
@@ -84,8 +87,8 @@ TEST(ResumeRefusal, ALogChangedSinceTheRunRefusesTheResumeInOneLineAndWritesNoth
     const fs::path journal = onlyJournal(dirs);
     const auto [status, said] = refusedResume(dirs);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(said,
-              "triven: cannot resume " + journal.string() + ": " + todaysLogName() + c.says + "\n");
+    EXPECT_EQ(said, "triven: cannot resume " + journal.string() + ": " + todaysLogName() + c.says +
+                        kForgetIt);
     EXPECT_EQ(fs::exists(log) ? readFile(log) : "", before) << "the log as it was";
     EXPECT_TRUE(fs::exists(journal)) << "the journal kept";
   }
@@ -132,7 +135,7 @@ TEST(ResumeRefusal, ABadJournalGivesOneLineAndStatus2AndNoLog) {
         << c.body;
     const auto [status, said] = refusedResume(dirs);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(said, "triven: cannot resume " + journal.string() + ": " + c.says + "\n");
+    EXPECT_EQ(said, "triven: cannot resume " + journal.string() + ": " + c.says + kForgetIt);
     EXPECT_EQ(fs::directory_iterator(dirs.run.path), fs::directory_iterator()) << "no log";
   }
   // Not a journal at all, or one of another version.
@@ -148,7 +151,7 @@ TEST(ResumeRefusal, ABadJournalGivesOneLineAndStatus2AndNoLog) {
     std::ofstream(journal, std::ios::binary) << bytes;
     const auto [status, said] = refusedResume(dirs);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(said, "triven: cannot resume " + journal.string() + ": " + says + "\n");
+    EXPECT_EQ(said, "triven: cannot resume " + journal.string() + ": " + says + kForgetIt);
   }
 }
 
@@ -196,20 +199,20 @@ TEST(ResumeRefusal, ARunningRunsJournalIsNotTakenAndNoneGivesOneLine) {
 }
 
 TEST(ResumeRefusal, ANewRunTellsOfLostRacesInTheTitleAndAfterItsEnd) {
+  const std::string kTwoWaiting =
+      "2 unfinished races: triven --resume goes on with the newest it can, triven --resume --list "
+      "lists them, triven --resume --forget N forgets one";
   StateDirs dirs;
   loseRun(dirs, {"n"});
   loseRun(dirs, {"y"});
   {
     PtySession s(dirs.options({}, dirs.run.path));
     ASSERT_TRUE(s.waitFor([&] { return s.output().find("\x1b\\") != std::string::npos; }));
-    EXPECT_NE(s.output().find("\x1b]2;triven: 2 unfinished races; triven --resume goes on with "
-                              "the newest\x1b\\"),
-              std::string::npos);
+    EXPECT_NE(s.output().find("\x1b]2;triven: " + kTwoWaiting + "\x1b\\"), std::string::npos);
     ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
     s.type("\x03");
     EXPECT_EQ(s.waitExit(), 130);
-    EXPECT_EQ(s.errorOutput(),
-              "triven: 2 unfinished races; triven --resume goes on with the newest\n");
+    EXPECT_EQ(s.errorOutput(), "triven: " + kTwoWaiting + "\n");
   }
   // The newest first (its display question answered y), then the one left.
   PtySession s(dirs.options({"--resume"}, dirs.home.path));
@@ -218,7 +221,9 @@ TEST(ResumeRefusal, ANewRunTellsOfLostRacesInTheTitleAndAfterItsEnd) {
   EXPECT_EQ(s.output().find("\x1b]2;"), std::string::npos) << "no note when resuming";
   s.type("\x03");
   EXPECT_EQ(s.waitExit(), 130);
-  EXPECT_EQ(s.errorOutput(), "triven: 1 unfinished race; triven --resume goes on with it\n");
+  EXPECT_EQ(s.errorOutput(),
+            "triven: 1 unfinished race: triven --resume goes on with it, triven --resume --forget "
+            "1 forgets it\n");
   // A run that ends without a lost race says nothing more.
   PtySession last(dirs.options({"--resume"}, dirs.home.path));
   ASSERT_TRUE(last.waitForText(11, "ファイルを作成しますか？(Y/N)"));

@@ -185,6 +185,14 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
       EXPECT_EQ(s.waitExit(8000), exits[which]);
     }
     ASSERT_EQ(journals(dirs.folder()), 1u) << "the journal is kept";
+    if (typed == 0) {
+      // Lost before its first key: nothing to go on with, and the journal goes.
+      PtySession s(dirs.options({"--resume"}, dirs.home.path));
+      EXPECT_EQ(s.waitExit(), 2);
+      EXPECT_EQ(s.errorOutput(), "triven: no unfinished race to resume\n");
+      EXPECT_EQ(journals(dirs.folder()), 0u);
+      continue;
+    }
 
     // Resumed from elsewhere: the log goes to the run's own directory.
     PtySession s(dirs.options({"--resume"}, dirs.home.path));

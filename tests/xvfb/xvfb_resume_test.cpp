@@ -111,10 +111,16 @@ TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
     auto [program, window] = start({}, elsewhere);
     std::string title;
     x.xdotool({"getwindowname", window}, &title);
-    EXPECT_EQ(title, "triven: 1 unfinished race; triven --resume goes on with it\n");
+    EXPECT_EQ(
+        title,
+        "triven: 1 unfinished race: triven --resume goes on with it, triven --resume --forget 1 "
+        "forgets it\n");
     EXPECT_EQ(x.xdotool({"key", "ctrl+c"}), 0);
     EXPECT_EQ(program->wait(), 130);
-    EXPECT_EQ(program->errors(), "triven: 1 unfinished race; triven --resume goes on with it\n");
+    EXPECT_EQ(
+        program->errors(),
+        "triven: 1 unfinished race: triven --resume goes on with it, triven --resume --forget 1 "
+        "forgets it\n");
     EXPECT_EQ(journals(), 1u);
   }
   const DateTime opened = openingTime(logOf());
