@@ -65,9 +65,9 @@ constexpr std::string_view kHelpBody =
 enum Option : int { kHelp = 'h', kVersion = 'V', kWindow = 256, kScale, kResume, kList, kForget };
 
 constexpr option kLongOptions[] = {
-    {"help", no_argument, nullptr, kHelp},     {"version", no_argument, nullptr, kVersion},
-    {"window", no_argument, nullptr, kWindow}, {"scale", required_argument, nullptr, kScale},
-    {"resume", no_argument, nullptr, kResume}, {"list", no_argument, nullptr, kList},
+    {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
+    {"window", no_argument, nullptr, kWindow},       {"scale", required_argument, nullptr, kScale},
+    {"resume", no_argument, nullptr, kResume},       {"list", no_argument, nullptr, kList},
     {"forget", required_argument, nullptr, kForget}, {nullptr, 0, nullptr, 0},
 };
 
@@ -181,13 +181,15 @@ class Parser {
         if (options_.list || options_.forget != 0) return refuse(at);
         options_.forget = raceNumberOf(optarg);
         if (options_.forget == 0)
-          refuseWith("--forget takes the number of an unfinished race (triven --resume --list "
-                     "lists them)");
+          refuseWith(
+              "--forget takes the number of an unfinished race (triven --resume --list "
+              "lists them)");
         return;
       case ':':  // --scale or --forget as the last argument, with no number
         if (std::string_view(argv_[at]).starts_with("--forget"))
-          return refuseWith("--forget takes the number of an unfinished race (triven --resume "
-                            "--list lists them)");
+          return refuseWith(
+              "--forget takes the number of an unfinished race (triven --resume "
+              "--list lists them)");
         [[fallthrough]];
       case kScale:
         if (options_.scale != 0) return refuse(at);

@@ -48,8 +48,8 @@ class ReportingStore : public JournalStore {
 std::unique_ptr<JournalStore> reportingStore(journal::LockedFile file,
                                              const std::shared_ptr<JournalLoss>& loss) {
   std::string path = file.path;
-  return std::make_unique<ReportingStore>(fileStore(file.fd, std::move(file.path)),
-                                          std::move(path), loss);
+  return std::make_unique<ReportingStore>(fileStore(file.fd, std::move(file.path)), std::move(path),
+                                          loss);
 }
 
 // The journal folder for --resume and its listing: empty, or the line that

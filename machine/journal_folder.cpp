@@ -93,8 +93,8 @@ LockedFile createLocked(const std::string& folder, const std::string& header, st
   // it is locked: then another is made.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string base = folder + "/" + std::string(kPrefix) +
-                             std::to_string(std::time(nullptr)) + "-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(++made);
+                             std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(++made);
     // Written under another name, synced and renamed, so that no one finds a
     // journal without its header, even after a power cut.
     const std::string draft = base + std::string(kDraftSuffix);

@@ -25,6 +25,9 @@ struct PtyOptions {
   // The terminal's character set: what the program sends is read in it.
   Charset charset = Charset::Utf8;
   bool ignoreHangUp = false;  // start the program with SIGHUP ignored (nohup)
+  // The bytes the program may write to any one file (RLIMIT_FSIZE, with
+  // SIGXFSZ ignored); 0 for no limit.
+  long fileSizeLimit = 0;
 };
 
 struct CellRgb {

@@ -3,6 +3,9 @@
 // journal says so).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,33 @@ struct StateDirs {
     return o;
   }
 };
+
+// Into the set-up of a race with the log: opening block and race line
+// written, the weights being asked.
+inline std::vector<std::string> setUpKeys() {
+  std::vector<std::string> keys;
+  for (char c : std::string("nyxnn5\r1\r11\r4\r3\r1\r1\r55")) keys.emplace_back(1, c);
+  return keys;
+}
+
+// A run started in `directory` (the run's own by default) lost with SIGKILL
+// after the keys: its journal is left.
+inline void loseRun(const StateDirs& dirs, const std::vector<std::string>& keys,
+                    const fs::path& directory = {}) {
+  PtySession s(dirs.options({}, directory.empty() ? dirs.run.path : directory));
+  ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
+  ASSERT_TRUE(typeTaken(s, dirs.folder(), keys, 0, keys.size(), keys.size()));
+  s.signal(SIGKILL);
+  s.waitExit();
+}
+
+// Bytes as a journal writes them: lower-case hexadecimal.
+inline std::string hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) out += {digits[b >> 4], digits[b & 15]};
+  return out;
+}
 
 // A row with its blanks at the end cut and every run of blanks made one: a
 // terminal draws the ambiguous-width arrows (→ ↑) in one cell and a blank,

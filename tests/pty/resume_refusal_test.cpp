@@ -20,23 +20,6 @@ using namespace resume_fixture;
 
 namespace {
 
-// Into the set-up of a race with the log: opening block and race line
-// written, the weights being asked.
-std::vector<std::string> setUpKeys() {
-  std::vector<std::string> keys;
-  for (char c : std::string("nyxnn5\r1\r11\r4\r3\r1\r1\r55")) keys.emplace_back(1, c);
-  return keys;
-}
-
-// A run lost with SIGKILL after the keys: its journal is left.
-void loseRun(const StateDirs& dirs, const std::vector<std::string>& keys) {
-  PtySession s(dirs.options({}, dirs.run.path));
-  ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
-  ASSERT_TRUE(typeTaken(s, dirs.folder(), keys, 0, keys.size(), keys.size()));
-  s.signal(SIGKILL);
-  s.waitExit();
-}
-
 fs::path onlyJournal(const StateDirs& dirs) {
   for (const auto& entry : fs::directory_iterator(dirs.folder()))
     if (entry.path().extension() == ".journal") return entry.path();
@@ -92,13 +75,6 @@ TEST(ResumeRefusal, ALogChangedSinceTheRunRefusesTheResumeInOneLineAndWritesNoth
     EXPECT_EQ(fs::exists(log) ? readFile(log) : "", before) << "the log as it was";
     EXPECT_TRUE(fs::exists(journal)) << "the journal kept";
   }
-}
-
-std::string hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) out += {digits[b >> 4], digits[b & 15]};
-  return out;
 }
 
 TEST(ResumeRefusal, ABadJournalGivesOneLineAndStatus2AndNoLog) {
