@@ -12,8 +12,10 @@ if nothing had happened. A journal is removed when its run ends the
 program's way: the closing question's end, Ctrl+C, or an error it showed. A
 journal whose run is still running is locked (flock) by it.
 
-Each journal is a file run-<seconds>-<process>-<number>.journal (mode
-0600), text of one record a line, each ended by a line feed:
+Each journal is a file run-<seconds>-<process>-<count>.journal (mode
+0600): when its run started, its process, and which of that process's
+journals it is (`triven --resume --list` lists them, `--forget N` removes
+one). It is text of one record a line, each ended by a line feed:
 
   triven journal 1     the version line, always first
   dir <hex>            the directory the run ran in (where its logs lie)
