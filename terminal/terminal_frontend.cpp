@@ -242,6 +242,7 @@ void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane&
 }
 
 void TerminalFrontend::showTitle(std::string_view text) {
+  titleHeld_ = false;
   // A title that could not be put back would stay: none at all then.
   if (!options_.traits.titleStack) return;
   // Printable ASCII only: nothing in the title can be taken as a control.
@@ -273,7 +274,8 @@ KeyOrWayOut TerminalFrontend::takeKey() {
     return *way;
   }
   const std::optional<ReadKey> key = decoder_.next(nowMillis());
-  if (key) restoreTitle();
+  // A held note (a journal lost) stays its whole time, keys or not.
+  if (key && !(titleHeld_ && nowMillis() < titleUntil_)) restoreTitle();
   return key ? meaningOf(*key).key : KeyOrWayOut{};
 }
 
@@ -336,6 +338,8 @@ KeyOrWayOut TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPla
                                       KeyWait wait) {
   if (!options_.startNote.empty() && !hungUp_) {
     showTitle(options_.startNote);
+    titleHeld_ = heldNote_;
+    heldNote_ = false;
     options_.startNote.clear();
   }
   for (bool looked = false;; looked = true) {

@@ -58,8 +58,12 @@ class TerminalFrontend : public Frontend {
   void restore();
   bool hungUp() const { return hungUp_; }
   // A line for the terminal's title at the next key wait, shown as the
-  // start's note is (a journal that can no longer be kept).
-  void note(std::string text) { options_.startNote = std::move(text); }
+  // start's note is but for its whole time, whatever keys come (a journal
+  // that can no longer be kept: seen, not wiped by the next key).
+  void note(std::string text) {
+    options_.startNote = std::move(text);
+    heldNote_ = true;
+  }
 
   KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
@@ -133,5 +137,7 @@ class TerminalFrontend : public Frontend {
   BellLimiter bells_;
 
   bool titleShown_ = false;
+  bool heldNote_ = false;   // the pending note is held its whole time
+  bool titleHeld_ = false;  // the title shown is such a note
   KeyDecoder::Millis titleUntil_ = 0;
 };
