@@ -62,6 +62,11 @@ class XSession {
   }
 
   bool ok() const { return !display_.empty(); }
+  // Ends the X server under its clients, as a crash or a logout would.
+  void killServer() {
+    server_.signal(SIGKILL);
+    server_.wait(5000);
+  }
   const std::string& display() const { return display_; }
   std::string displayVariable() const { return "DISPLAY=" + display_; }
 

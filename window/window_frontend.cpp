@@ -10,6 +10,7 @@
 #include "window/window_keys.h"
 #include "window/window_scale.h"
 #include "window/window_signals.h"
+#include "window/x_connection.h"
 
 namespace {
 
@@ -36,8 +37,15 @@ WindowFrontend::Millis WindowFrontend::nowMillis() { return SDL_GetTicks64(); }
 
 WindowFrontend::~WindowFrontend() {
   window_signals::stop();
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  x_connection::stop();
   // The beeper lets its tone end and closes its device before SDL goes.
+  if (x_connection::lost()) {
+    // SDL's closing would talk to a display that is gone (and put Xlib's
+    // exiting handlers back first): the process ends without it.
+    beeper_.reset();
+    return;
+  }
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
   beeper_.reset();
   if (videoInitialised_) SDL_Quit();
 }
@@ -85,6 +93,7 @@ std::string WindowFrontend::open(const WindowOptions& options) {
     SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
   window_signals::start();
+  x_connection::watch(window_);
   if (!options.startNote.empty()) titleBackAt_ = nowMillis() + options_.titleNoteMillis;
   return {};
 }
@@ -132,7 +141,7 @@ void WindowFrontend::send() {
 }
 
 void WindowFrontend::refresh(const PixelRect& changed) {
-  if (surface_ == nullptr) return;
+  if (surface_ == nullptr || x_connection::lost()) return;
   const bool lock = SDL_MUSTLOCK(surface_);
   if (lock && SDL_LockSurface(surface_) != 0) return;
   const Picture& picture = composer_.picture();
@@ -284,13 +293,23 @@ void WindowFrontend::takeSignals() {
   while (type != 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) == 1) handle(event);
 }
 
+void WindowFrontend::takeLoss() {
+  if (!x_connection::lost() || displayLost_) return;
+  displayLost_ = true;
+  waysOut_.askEnd();
+  if (endSignal_ == 0) endSignal_ = SIGHUP;
+}
+
 void WindowFrontend::pump(bool block) {
   // A signal goes before the keys typed ahead; the window's events are
   // taken one at a time, in order, until there is a key.
   takeSignals();
+  takeLoss();
   SDL_Event event;
   while (!keyReady()) {
-    if (SDL_PollEvent(&event) == 1) {
+    const bool polled = SDL_PollEvent(&event) == 1;
+    takeLoss();
+    if (polled) {
       handle(event);
       continue;
     }
@@ -302,6 +321,7 @@ void WindowFrontend::pump(bool block) {
         !deadline
             ? SDL_WaitEvent(&event)
             : SDL_WaitEventTimeout(&event, *deadline > now ? static_cast<int>(*deadline - now) : 0);
+    takeLoss();
     if (got == 1) handle(event);
   }
 }

@@ -74,8 +74,9 @@ class WindowFrontend : public Frontend {
   // that can no longer be kept).
   void note(const std::string& text);
   const Beeper& beeper() const { return *beeper_; }
-  // The signal (SIGTERM, SIGHUP) that asked the program to end; 0 when it
-  // was the window's closing, or no end was asked.
+  // The signal (SIGTERM, SIGHUP) that asked the program to end, SIGHUP too
+  // for a lost display; 0 when it was the window's closing, or no end was
+  // asked.
   int endSignal() const { return endSignal_; }
   // How many times pixels were sent to the display, and how many.
   std::uint64_t updates() const { return updates_; }
@@ -104,6 +105,8 @@ class WindowFrontend : public Frontend {
   void pump(bool block);
   // Acts on the signals that came in, ahead of everything else.
   void takeSignals();
+  // The display's loss (x_connection.h) asks the end as SIGHUP does.
+  void takeLoss();
   void handle(const SDL_Event& event);
   void saveScreenshot();
   void setTitle(const std::string& text);
@@ -138,6 +141,7 @@ class WindowFrontend : public Frontend {
   // SIGINT, SIGTERM, a closed window: ahead of the keys (machine/key_table.h).
   WaysOut waysOut_;
   int endSignal_ = 0;
+  bool displayLost_ = false;
   std::optional<Beeper> beeper_{std::in_place};
   std::optional<Millis> titleBackAt_;
 };

@@ -10,7 +10,9 @@ namespace {
 
 Uint32 gEventType = 0;
 sigset_t gPreviousMask;
-std::thread gThread;
+// Never destroyed while it runs: an exit() from a library (Xlib's, on an
+// error it does not expect) must not find a joinable thread to terminate on.
+std::thread* gThread = nullptr;
 // The thread's own way out: this signal, sent to it alone.
 constexpr int kStopSignal = SIGUSR2;
 
@@ -47,7 +49,7 @@ bool start() {
   if (pthread_sigmask(SIG_BLOCK, &set, &gPreviousMask) != 0) return false;
   gEventType = type;
   try {
-    gThread = std::thread(takeSignals);
+    gThread = new std::thread(takeSignals);
   } catch (...) {
     gEventType = 0;
     pthread_sigmask(SIG_SETMASK, &gPreviousMask, nullptr);
@@ -58,8 +60,10 @@ bool start() {
 
 void stop() {
   if (gEventType == 0) return;
-  pthread_kill(gThread.native_handle(), kStopSignal);
-  gThread.join();
+  pthread_kill(gThread->native_handle(), kStopSignal);
+  gThread->join();
+  delete gThread;
+  gThread = nullptr;
   gEventType = 0;
   // A signal that came in meanwhile is still pending: it takes its usual
   // effect once unblocked, as it would have without the window.

@@ -1,11 +1,14 @@
-// The window closed in the middle of a race (its close button: the window
-// manager's WM_DELETE_WINDOW), then `triven --window --resume`: the window
-// shows the picture of the last key, the race goes on, and the log equals
-// that of the same keys in one uninterrupted run.
+// The window gone in the middle of a race: closed by its close button (the
+// window manager's WM_DELETE_WINDOW), its X server killed, the window
+// destroyed or its connection killed by another client. The race stays
+// resumable: a closed window ends well, a lost one as a hang-up; then
+// `triven --window --resume` shows the picture of the last key, the race goes
+// on, and the log equals that of the same keys in one uninterrupted run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -52,11 +55,22 @@ DateTime openingTime(const std::string& log) {
   return t;
 }
 
-TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
+// How the window goes in the middle of the race, and the exit status then.
+struct Loss {
+  const char* name;
+  int status;
+};
+
+void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
+
+class XvfbResume : public ::testing::TestWithParam<Loss> {};
+
+TEST_P(XvfbResume, AWindowGoneMidRaceComesBackWithTheResume) {
   if (!XSession::toolsPresent())
     GTEST_SKIP() << "Xvfb, xdotool or import missing (scripts/install-deps.sh test installs them)";
-  XSession x;
-  ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+  const Loss loss = GetParam();
+  std::optional<XSession> x(std::in_place);
+  ASSERT_TRUE(x->ok()) << "Xvfb did not start";
   WorkDirectory run;
   const fs::path state = run.path() / "state";
   const fs::path elsewhere = run.path() / "elsewhere";
@@ -66,18 +80,18 @@ TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto program = std::make_unique<ChildProcess>(ChildProcess::Options{
         argv,
-        {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + state.string()},
+        {x->displayVariable(), "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + state.string()},
         {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
         directory.string()});
     std::string ids;
-    EXPECT_EQ(x.xdotool({"search", "--sync", "--name", "^triven"}, &ids), 0);
+    EXPECT_EQ(x->xdotool({"search", "--sync", "--name", "^triven"}, &ids), 0);
     const std::string id = ids.substr(0, ids.find('\n'));
-    EXPECT_EQ(x.xdotool({"windowfocus", "--sync", id}), 0);
+    EXPECT_EQ(x->xdotool({"windowfocus", "--sync", id}), 0);
     return std::make_pair(std::move(program), id);
   };
   auto waitFor = [&](const std::string& window, const Picture& want) {
     for (int i = 0; i < 100; ++i) {
-      if (auto shot = x.screenshot(window); shot && samePicture(*shot, want)) return true;
+      if (auto shot = x->screenshot(window); shot && samePicture(*shot, want)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -96,26 +110,38 @@ TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
 
   {
     auto [program, window] = start({}, run.path());
-    XdoKeys keys{x};
+    XdoKeys keys{*x};
     scriptRaceUpToEditor(keys);
     const DateTime opened = openingTime(logOf());
     const auto editor = scripted([](ScriptedFrontend& f) { scriptRaceUpToEditor(f); }, opened);
     ASSERT_TRUE(waitFor(window, editor.first)) << "the editor's picture";
-    ASSERT_TRUE(pressCloseButton(x.display(), window));
-    EXPECT_EQ(program->wait(), 0) << "a closed window ends well";
-    EXPECT_EQ(journals(), 1u) << "and keeps its journal";
+    const std::string how = loss.name;
+    if (how == "close-button") {
+      ASSERT_TRUE(pressCloseButton(x->display(), window));
+    } else if (how == "server-killed") {
+      x->killServer();
+    } else {
+      // xdotool's windowclose destroys the window, its windowkill closes the
+      // program's connection.
+      ASSERT_EQ(x->xdotool({how == "window-destroyed" ? "windowclose" : "windowkill", window}), 0);
+    }
+    EXPECT_EQ(program->wait(), loss.status);
+    EXPECT_EQ(program->errors(), "");
+    EXPECT_EQ(journals(), 1u) << "the race is kept";
   }
+  if (!x->ok() || std::string(loss.name) == "server-killed") x.emplace();
+  ASSERT_TRUE(x->ok()) << "Xvfb did not start again";
   {
     // A new run says in its title that a lost race waits; Ctrl+C ends it
     // and takes its own journal with it.
     auto [program, window] = start({}, elsewhere);
     std::string title;
-    x.xdotool({"getwindowname", window}, &title);
+    x->xdotool({"getwindowname", window}, &title);
     EXPECT_EQ(
         title,
         "triven: 1 unfinished race: triven --resume goes on with it, triven --resume --forget 1 "
         "forgets it\n");
-    EXPECT_EQ(x.xdotool({"key", "ctrl+c"}), 0);
+    EXPECT_EQ(x->xdotool({"key", "ctrl+c"}), 0);
     EXPECT_EQ(program->wait(), 130);
     EXPECT_EQ(
         program->errors(),
@@ -127,7 +153,7 @@ TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
   auto [program, window] = start({"--resume"}, elsewhere);
   const auto editor = scripted([](ScriptedFrontend& f) { scriptRaceUpToEditor(f); }, opened);
   EXPECT_TRUE(waitFor(window, editor.first)) << "the picture of the last key";
-  XdoKeys keys{x};
+  XdoKeys keys{*x};
   scriptRaceCorrection(keys);
   scriptRaceEnd(keys);
   EXPECT_EQ(program->wait(), 0);
@@ -136,5 +162,17 @@ TEST(XvfbResume, AWindowClosedMidRaceComesBackWithTheResume) {
   EXPECT_EQ(journals(), 0u);
   EXPECT_EQ(fs::directory_iterator(elsewhere), fs::directory_iterator()) << "nothing written there";
 }
+
+// A closed window ends well; a lost display ends as a hang-up of the
+// terminal does (128 + SIGHUP).
+INSTANTIATE_TEST_SUITE_P(Losses, XvfbResume,
+                         ::testing::Values(Loss{"close-button", 0}, Loss{"server-killed", 129},
+                                           Loss{"window-destroyed", 129},
+                                           Loss{"connection-killed", 129}),
+                         [](const ::testing::TestParamInfo<Loss>& param) {
+                           std::string name = param.param.name;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 }  // namespace
