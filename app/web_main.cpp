@@ -10,6 +10,7 @@
 #include "flow/run_program.h"
 #include "machine/journal.h"
 #include "web/browser.h"
+#include "web/page_files.h"
 #include "web/web_frontend.h"
 #include "web/web_journal.h"
 
@@ -21,12 +22,17 @@ std::unique_ptr<Journal> lostRun(const std::string& key) {
   journal::Contents contents;
   std::string why = bytes.empty() ? "it is gone" : journal::parse(bytes, contents);
   if (why.empty() && contents.directory != web_journal::kDirectory) why = "it is not this page's";
-  if (why.empty()) why = checkLostRun(contents, bytes.size());
+  if (why.empty()) why = checkLostRun(contents, bytes.size(), pageFiles());
   if (!why.empty()) {
     browser::notice(why);
     return nullptr;
   }
-  return std::make_unique<Journal>(web_journal::taken(key), std::move(contents), bytes.size(),
+  auto store = web_journal::taken(key);
+  if (!store) {
+    browser::notice("another tab has it");
+    return nullptr;
+  }
+  return std::make_unique<Journal>(std::move(store), std::move(contents), bytes.size(),
                                    Journal::Mode::Resume);
 }
 
@@ -42,7 +48,7 @@ int main() {
         journal = std::make_unique<Journal>(std::move(store), web_journal::kDirectory);
     }
     frontend.startAgain();
-    const RunEnd end = runProgram(frontend, journal.get());
+    const RunEnd end = runProgram(frontend, journal.get(), {}, pageFiles());
     if (journal) journal->finish();
     journal.reset();
     // A run that gave way to a lost one (before its first key) is followed

@@ -4,16 +4,21 @@
 // The program writes its log as it does natively (machine/log_file.cpp):
 // yymmddRZ.TXT in the current directory, opened for appending, cut at an
 // end-of-file mark. Here the current directory is /logs, in memory, filled
-// from the storage before the program starts; every write and every cut of
-// a file there is saved to the storage at once (localStorage, which saves
-// synchronously), so that closing the tab loses nothing already written.
+// from the storage before the program starts. The storage is the log's
+// truth, shared by every tab of the page: the program's files
+// (web/page_files.cpp) take the lock of the logs (a Web Lock) for each write
+// and cut, read the file again from the storage, make the change and save
+// the file before the lock goes, so that two tabs logging the same day add
+// to each other's text rather than each save its own copy over the other's;
+// and closing the tab loses nothing already written (localStorage saves
+// synchronously). A page without Web Locks reads and saves in one go
+// without a lock: the storage itself has no lock to offer.
 // A write that the storage cannot take fails as a full disk would.
 //
 // Module.logStore lets the page list, read and delete the stored logs.
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var kDirectory = '/logs';
   var kPrefix = 'triven-log:';
-  var kEnospc = (typeof ERRNO_CODES !== 'undefined' && ERRNO_CODES['ENOSPC']) || 51;
 
   function bytesOf(text) {
     var bytes = new Uint8Array(text.length);
@@ -78,25 +83,55 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     changed();
     return true;
   }
+  // The file as the storage holds it now (empty when no tab has it), when
+  // it is still a log of the directory.
+  function reload(node) {
+    var text = storage ? storage.getItem(kPrefix + node.name) : null;
+    var bytes = text === null ? new Uint8Array(0) : bytesOf(text);
+    node.contents = bytes;
+    node.usedBytes = bytes.length;
+  }
+  function streamNode(fd) {
+    var stream = FS.getStream(fd);
+    return stream ? logNode(stream.node) : null;
+  }
 
-  var write = FS.write, truncate = FS.truncate;
-  FS.write = function (stream, buffer, offset, length, position, canOwn) {
-    var node = logNode(stream.node);
-    var before = node ? node.usedBytes : 0;
-    var written = write.apply(FS, arguments);
-    if (node && written > 0 && !save(node)) {
-      truncate.call(FS, node, before);
-      throw new FS.ErrnoError(kEnospc);
-    }
-    return written;
-  };
-  FS.truncate = function (path, length) {
-    truncate.apply(FS, arguments);
-    var node = logNode(typeof path === 'string' ? FS.lookupPath(path).node : path);
-    if (node && !save(node)) throw new FS.ErrnoError(kEnospc);
-  };
-
+  var webLocks = !!(navigator.locks && navigator.locks.request);
+  var unlock = null;
   Module['logStore'] = {
+    // The lock of the logs, for a change: a Promise kept once it is held.
+    lock: function () {
+      if (!webLocks) return Promise.resolve();
+      return new Promise(function (held) {
+        navigator.locks.request('triven-logs', function () {
+          return new Promise(function (letGo) {
+            unlock = letGo;
+            held();
+          });
+        });
+      });
+    },
+    unlock: function () {
+      var f = unlock;
+      unlock = null;
+      if (f) f();
+    },
+    // For the file open as `fd`: true when it is a log, which is then read
+    // again from the storage.
+    reload: function (fd) {
+      var node = streamNode(fd);
+      if (node) reload(node);
+      return !!node;
+    },
+    // Saves the log open as `fd` after a change; false when the storage
+    // cannot take it, and the file is then as the storage still holds it.
+    save: function (fd) {
+      var node = streamNode(fd);
+      if (!node) return true;
+      if (save(node)) return true;
+      reload(node);
+      return false;
+    },
     // The stored logs: [{name, size}], by name.
     list: function () {
       return storedNames().map(function (name) {

@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
-EM_JS(int, triven_journal_create, (const char* header),
-      { return Module['journalStore'].create(UTF8ToString(header)) ? 1 : 0; });
-EM_JS(void, triven_journal_take, (const char* key),
-      { Module['journalStore'].take(UTF8ToString(key)); });
+// Waits for the journal's lock: another tab never sees it unheld.
+EM_ASYNC_JS(int, triven_journal_create, (const char* header), {
+  var text = UTF8ToString(header);
+  return (await Module['journalStore'].create(text)) ? 1 : 0;
+});
+EM_JS(int, triven_journal_take, (const char* key),
+      { return Module['journalStore'].take(UTF8ToString(key)) ? 1 : 0; });
 EM_JS(int, triven_journal_append, (const char* text),
       { return Module['journalStore'].append(UTF8ToString(text)) ? 1 : 0; });
 EM_JS(int, triven_journal_cut, (int length),
@@ -18,7 +21,7 @@ EM_JS(int, triven_journal_length, (const char* key), {
 });
 EM_JS(void, triven_journal_copy, (const char* key, char* buffer, int size), {
   var text = Module['journalStore'].text(UTF8ToString(key));
-  stringToUTF8(text == null ? '' : text, buffer, size);
+  stringToUTF8(text == null ? "" : text, buffer, size);
 });
 
 namespace {
@@ -49,7 +52,7 @@ std::unique_ptr<JournalStore> fresh(const std::string& header) {
 }
 
 std::unique_ptr<JournalStore> taken(const std::string& key) {
-  triven_journal_take(key.c_str());
+  if (triven_journal_take(key.c_str()) == 0) return nullptr;
   return std::make_unique<PageStore>();
 }
 

@@ -82,6 +82,11 @@ class Session {
     const { userAgent } = await this.browser.send('Browser.getVersion');
     await this.page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: d.language });
     await this.page.send('Page.addScriptToEvaluateOnNewDocument', { source: kFixedClock });
+    // A browser without Web Locks, as a page over plain http from another
+    // machine sees it.
+    if (this.withoutWebLocks)
+      await this.page.send('Page.addScriptToEvaluateOnNewDocument',
+                           { source: 'delete Navigator.prototype.locks;' });
     // The log's delete button asks first: yes.
     this.page.browser.onEvent((m) => {
       if (m.sessionId === sessionId && m.method === 'Page.javascriptDialogOpening')

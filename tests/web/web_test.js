@@ -25,7 +25,8 @@
 // layout at five sizes, a race read through the accessibility tree as a
 // screen reader reads it (screen_reader.js), the page reloaded offline and
 // replaced by a new build, the server on a port in use. Last, a race running in one tab must
-// not be offered for resuming in another, until the first tab is closed.
+// not be offered for resuming in another, until the first tab is closed;
+// then tab_checks.js: two tabs at once, and a full storage.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -36,6 +37,7 @@ const { decodePng, encodePng } = require('./png');
 const { Session, kDevices } = require('./session');
 const { checkLayouts, checkOffline, checkServerPort } = require('./page_checks');
 const { checkScreenReader } = require('./screen_reader');
+const { checkTabs } = require('./tab_checks');
 const { serve } = require('../../scripts/serve');
 
 const kWidth = 640, kHeight = 400;
@@ -299,6 +301,7 @@ async function main() {
       report(await checkOffline(browser, options.site, work, options.pictures), (r) => r.summary);
       report(await checkServerPort(options.site), (r) => r.summary);
       report(await runningTabIsNotOffered(browser, url, work), (r) => r.summary);
+      for (const r of await checkTabs(browser, url, options, work)) report(r, (x) => x.summary);
     }
   } finally {
     await browser.close();

@@ -51,11 +51,15 @@ var trivenPage = (function () {
 
   var queue = [];
   var wake = null;
+  var keyed = false;  // the run under way has had a key
 
   function queueKey(kind, text) {
     if (!page.running) return;
     // A key of the run under way: it is no longer a start to give way.
-    if (kind !== Kind.Resume) page.hideResume();
+    if (kind !== Kind.Resume) {
+      keyed = true;
+      page.hideResume();
+    }
     queue.push({ kind: kind, text: text || '' });
     if (wake) {
       var w = wake;
@@ -391,9 +395,8 @@ var trivenPage = (function () {
     queue.length = 0;
     cursor.hidden = true;
     escapeButton.hidden = true;
-    status.textContent = outcome === 1 ? words.broken
-                       : outcome === 2 ? words.error + message
-                       : '';
+    status.textContent = [outcome === 1 ? words.broken : outcome === 2 ? words.error + message : '',
+                          journalNote].join(' ').trim();
     again.hidden = false;
     again.focus({ preventScroll: true });
     return new Promise(function (resolve) { startAgain = resolve; });
@@ -401,6 +404,8 @@ var trivenPage = (function () {
   page.start = function () {
     page.running = true;
     page.ended = false;
+    keyed = false;
+    journalNote = '';
     queue.length = 0;
     again.hidden = true;
     status.textContent = '';
@@ -423,14 +428,21 @@ var trivenPage = (function () {
   var fresh = document.getElementById('fresh');
   var resumeChoice = null;
   var offered = null;
+  // The lost run offered is held by this tab (web/journal_store.js) until
+  // it is taken or declined: no other tab offers it meanwhile.
   page.hideResume = function () {
+    if (offered && offered !== resumeChoice) Module['journalStore'].decline(offered);
     offered = null;
     resume.hidden = fresh.hidden = true;
   };
   page.offerResume = function () {
-    Module['journalStore'].unfinished().then(function (lost) {
-      if (!lost.length || !page.running) return;
-      offered = lost[0];
+    Module['journalStore'].offer().then(function (lost) {
+      if (!lost) return;
+      if (!page.running || keyed) {
+        Module['journalStore'].decline(lost);
+        return;
+      }
+      offered = lost;
       resume.hidden = fresh.hidden = false;
     });
   };
@@ -440,6 +452,13 @@ var trivenPage = (function () {
     return key;
   };
   page.notice = function (line) { status.textContent = words.cannotResume + line; };
+  // A run's journal the storage could not keep (web/journal_store.js): said
+  // once, and again with the run's end.
+  var journalNote = '';
+  page.journalDropped = function (why) {
+    journalNote = why === 'taken' ? words.journalTaken : words.journalFull;
+    status.textContent = journalNote;
+  };
   resume.addEventListener('click', function () {
     if (!offered) return;
     resumeChoice = offered;
@@ -542,6 +561,7 @@ var Module = {
   }],
   onRuntimeInitialized: function () {
     Module['logStore'].onChange(trivenPage.showLogs);
+    Module['journalStore'].onDropped(trivenPage.journalDropped);
     trivenPage.showLogs();
     trivenPage.offerResume();
   },

@@ -1,0 +1,83 @@
+#include "web/page_files.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+
+EM_ASYNC_JS(void, triven_logs_lock, (), { await Module['logStore'].lock(); });
+EM_JS(void, triven_logs_unlock, (), { Module['logStore'].unlock(); });
+EM_JS(int, triven_log_reload, (int fd), { return Module['logStore'].reload(fd) ? 1 : 0; });
+EM_JS(int, triven_log_save, (int fd), { return Module['logStore'].save(fd) ? 1 : 0; });
+
+namespace {
+
+// Holds the lock of the logs while it lives.
+class LogsLock {
+ public:
+  LogsLock() { triven_logs_lock(); }
+  ~LogsLock() { triven_logs_unlock(); }
+  LogsLock(const LogsLock&) = delete;
+  LogsLock& operator=(const LogsLock&) = delete;
+};
+
+class PageFiles : public FileSystem {
+ public:
+  int open(const std::string& path, int flags, mode_t mode) override {
+    const int fd = system_.open(path, flags, mode);
+    // What another tab wrote since this page started.
+    if (fd >= 0) triven_log_reload(fd);
+    return fd;
+  }
+  int close(int fd) override { return system_.close(fd); }
+  ssize_t write(int fd, const void* data, std::size_t size) override {
+    return change(fd, [&] { return system_.write(fd, data, size); });
+  }
+  ssize_t pwrite(int fd, const void* data, std::size_t size, std::int64_t at) override {
+    return change(fd, [&] { return system_.pwrite(fd, data, size, at); });
+  }
+  ssize_t pread(int fd, void* data, std::size_t size, std::int64_t at) override {
+    return system_.pread(fd, data, size, at);
+  }
+  int fstat(int fd, FileStatus& out) override { return system_.fstat(fd, out); }
+  int stat(const std::string& path, FileStatus& out) override { return system_.stat(path, out); }
+  int truncate(int fd, std::int64_t length) override {
+    return static_cast<int>(change(fd, [&] { return system_.truncate(fd, length); }));
+  }
+  int sync(int fd) override { return system_.sync(fd); }
+  int setAppend(int fd) override { return system_.setAppend(fd); }
+  int lock(int fd) override { return system_.lock(fd); }
+  int rename(const std::string& from, const std::string& to) override {
+    return system_.rename(from, to);
+  }
+  int unlink(const std::string& path) override { return system_.unlink(path); }
+  int mkdir(const std::string& path, mode_t mode) override { return system_.mkdir(path, mode); }
+  int syncFolder(const std::string& path) override { return system_.syncFolder(path); }
+  int list(const std::string& folder, std::vector<std::string>& names) override {
+    return system_.list(folder, names);
+  }
+  int changeDirectory(const std::string& path) override { return system_.changeDirectory(path); }
+
+ private:
+  // A change of the file open as `fd`; for a log, made on what the storage
+  // holds now and saved, or undone (ENOSPC) when the storage cannot take it.
+  template <class Change>
+  ssize_t change(int fd, Change made) {
+    LogsLock lock;
+    if (triven_log_reload(fd) == 0) return made();
+    const ssize_t result = made();
+    if (result >= 0 && triven_log_save(fd) == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return result;
+  }
+
+  FileSystem& system_ = systemFiles();
+};
+
+}  // namespace
+
+FileSystem& pageFiles() {
+  static PageFiles files;
+  return files;
+}
