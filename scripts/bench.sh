@@ -7,8 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
+# The preset bench of CMakePresets.json, in its own directory or another.
 dir="${TRIVEN_BENCH_BUILD:-build-bench}"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_BENCH=ON >/dev/null
+cmake --preset bench -B "$dir" >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target triven triven_bench
 "$dir/bench/triven_bench" "$@"
 # The web page's figures, where emscripten and Chromium are installed.

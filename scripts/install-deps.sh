@@ -4,6 +4,9 @@
 #   test      that, and what the tests and the benchmark of the program need
 #   web       that of run, and what building the web page needs
 #   web-test  that of web, and what testing the page in a browser needs
+#   fuzz      that of test, and clang with libFuzzer for the fuzz targets
+#   coverage  gcovr, which reports the tests' line coverage
+#   ci        all of these, and clang-format for the layout check
 #   scripts/install-deps.sh [PURPOSE...]
 set -euo pipefail
 # Building and running: the compiler and CMake, the 16-dot font, the tool
@@ -21,6 +24,9 @@ test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file
 web_packages=(emscripten nodejs node-marked)
 # The page's test: headless Chromium.
 web_test_packages=(chromium)
+# The fuzz targets: clang and its run-time libraries (libFuzzer, the sanitizers).
+fuzz_packages=(clang libclang-rt-14-dev)
+coverage_packages=(gcovr)
 packages=()
 for purpose in "${@:-run}"; do
   case "$purpose" in
@@ -28,7 +34,16 @@ for purpose in "${@:-run}"; do
     test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
     web) packages+=("${run_packages[@]}" "${web_packages[@]}") ;;
     web-test) packages+=("${run_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
-    *) echo "usage: scripts/install-deps.sh [run|test|web|web-test]..." >&2; exit 2 ;;
+    fuzz) packages+=("${run_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
+    coverage) packages+=("${coverage_packages[@]}") ;;
+    ci)
+      packages+=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+        "${web_test_packages[@]}" "${fuzz_packages[@]}" "${coverage_packages[@]}" clang-format)
+      ;;
+    *)
+      echo "usage: scripts/install-deps.sh [run|test|web|web-test|fuzz|coverage|ci]..." >&2
+      exit 2
+      ;;
   esac
 done
 missing=()

@@ -17,17 +17,18 @@ case "$mode" in
 esac
 jobs="${TRIVEN_JOBS:-$(nproc)}"
 export TRIVEN_JOBS="$jobs"
+# A build of CMakePresets.json: configured, built and tested.
 run() {
-  local dir="$1"; shift
-  cmake -S . -B "$dir" -DTRIVEN_TESTS=ON "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  local preset="$1"; shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs"
 }
 case "$mode" in
-  --quick) run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_WEB_SITE= ;;
-  --sanitize) run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRIVEN_SANITIZE=ON ;;
+  --quick) run plain -DTRIVEN_WEB_SITE= ;;
+  --sanitize) run sanitize ;;
   all)
     bash scripts/web.sh
-    run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_WEB_SITE="$PWD/build-web"
-    run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTRIVEN_SANITIZE=ON ;;
+    run plain -DTRIVEN_WEB_SITE="$PWD/build-web"
+    run sanitize ;;
 esac

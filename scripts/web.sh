@@ -25,13 +25,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs="${TRIVEN_JOBS:-$(nproc)}"
 [ -z "${TRIVEN_JOBS:-}" ] && [ "$jobs" -gt 8 ] && jobs=8
 
-cmake -S . -B build-web-host -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=OFF >/dev/null
-cmake --build build-web-host -j"$jobs" --target triven_sjis_table triven_font_table \
-  triven_page_facts
+# The presets web-host and web of CMakePresets.json.
+cmake --preset web-host >/dev/null
+cmake --build --preset web-host -j"$jobs"
 host="$PWD/build-web-host/generated"
-emcmake cmake -S . -B build-web-wasm -DCMAKE_BUILD_TYPE=Release -DTRIVEN_TESTS=OFF \
-  -DTRIVEN_SJIS_TABLE="$host/sjis_table_data.cpp" -DTRIVEN_FONT_TABLE="$host/font_table.cpp" >/dev/null
-cmake --build build-web-wasm -j"$jobs" --target triven_web_page
+emcmake cmake --preset web >/dev/null
+cmake --build --preset web -j"$jobs"
 
 mkdir -p build-web
 rm -f build-web/*
