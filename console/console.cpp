@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "console/values.h"
+#include "machine/palette.h"
 #include "machine/sjis.h"
 
 namespace {
@@ -27,7 +28,7 @@ void Console::clearScreen() {
   machine_.plane().clear(0);
 }
 
-void Console::prepareScreen() { machine_.screen().setColour(7); }
+void Console::prepareScreen() { machine_.screen().setColour(colours::kText); }
 
 void Console::echoKey(const Key& key) {
   if (keys::isPrintable(key)) printText(key);

@@ -4,6 +4,7 @@
 #include "console/values.h"
 #include "editor/cell_reentry.h"
 #include "editor/editor_cursor.h"
+#include "machine/palette.h"
 #include "machine/sjis.h"
 #include "race/asked_cell.h"
 #include "race/table_layout.h"
@@ -17,7 +18,7 @@ void showTitle(Console& c, const RaceConditions& race) {
   c.placeCursor(banner, 5);
   c.setColour(race.titleColour);
   c.printLine(SJ("データ修正 [ESC]で修正終了"));
-  c.setColour(7);
+  c.setColour(colours::kText);
   blankPromptRow(c, promptRow(race));
 }
 
@@ -48,7 +49,7 @@ void runCorrectionEditor(Console& c, RaceState& s) {
   for (;;) {
     c.placeCursor(promptRow(s.race), 5);
     c.printLine(SJ("[2][4][6][8]で移動。修正箇所(暗転)で[RET]で訂正"));
-    paintCell(c, cursor, 0);
+    paintCell(c, cursor, colours::kDarkCell);
     const Key key = waitForKey(c, s.race, cursor);
     if (key == keys::kReturn) {
       reenterCell(c, s, cursor);

@@ -5,6 +5,8 @@
 #include "console/dialogue.h"
 #include "editor/correction_question.h"
 #include "flow/race_setup.h"
+#include "flow/version_line.h"
+#include "machine/palette.h"
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
 #include "race/run.h"
@@ -36,7 +38,7 @@ void openLog(ProgramRun& run) {
   c.printLine(SJ(" をカレントディレクトリに作成します。"));
   run.log.file.open(name);
   log.printLine("");
-  log.printLine(SJ("トリヴェン Ver. 3.0"));
+  log.printLine(versionLine());
   log.printLine(now.dateText() + " " + now.timeText());
   c.placeCursor(16, 20);
   c.printText(SJ("何かキーを押してください。"));
@@ -49,11 +51,11 @@ void startUp(ProgramRun& run) {
   c.clearScreen();
   c.prepareScreen();
   showTitle(c);
-  race.backgroundColour = 9;
-  race.titleColour = 5;
+  race.backgroundColour = colours::kBackground;
+  race.titleColour = colours::kEditorTitle;
   if (isYes(askYesNo(c, 9, 20, SJ("液晶で表示しますか？(Y/N)")))) {
-    race.backgroundColour = 5;
-    race.titleColour = 7;
+    race.backgroundColour = colours::kLcdBackground;
+    race.titleColour = colours::kLcdEditorTitle;
   }
   race.logEnabled = isYes(askYesNo(c, 11, 20, SJ("ファイルを作成しますか？(Y/N)")));
   if (race.logEnabled) openLog(run);

@@ -7,12 +7,15 @@
 #include "console/dialogue.h"
 #include "console/values.h"
 #include "flow/race_header.h"
+#include "flow/version_line.h"
+#include "machine/palette.h"
 #include "machine/sjis.h"
 #include "race/race_codes.h"
+#include "race/table_layout.h"
 
 namespace {
 
-// The question of a code table at (row, 10): its range runs from the least
+// The question of a code table at (row, kQuestionColumn): its range runs from the least
 // to the greatest menu key, and the answer, made whole, is one of the keys.
 template <class Facts>
 auto askCode(Console& c, int row, std::string_view lead, std::string_view prompt,
@@ -23,24 +26,24 @@ auto askCode(Console& c, int row, std::string_view lead, std::string_view prompt
     low = std::min(low, f.menuKey);
     high = std::max(high, f.menuKey);
   }
-  const std::string answer =
-      askInRange(c, row, 10, lead, prompt, static_cast<float>(low), static_cast<float>(high));
+  const std::string answer = askInRange(c, row, kQuestionColumn, lead, prompt,
+                                        static_cast<float>(low), static_cast<float>(high));
   const int key = roundToWhole(numericValue(answer));
   for (const Facts& f : rows)
     if (f.menuKey == key) return f.code;
   return decltype(rows.front().code){};
 }
 
-// A menu: the title at (titleRow, 10), each row's line below it but the
+// A menu: the title at (titleRow, kQuestionColumn), each row's line below it but the
 // last, whose line leads the question on the row after them.
 template <class Facts>
 auto askMenu(Console& c, int titleRow, const std::string& title, std::span<const Facts> rows,
              std::string_view prompt) {
-  c.placeCursor(titleRow, 10);
+  c.placeCursor(titleRow, kQuestionColumn);
   c.printLine(title);
   int row = titleRow + 1;
   for (const Facts& f : rows.first(rows.size() - 1)) {
-    c.placeCursor(row++, 10);
+    c.placeCursor(row++, kQuestionColumn);
     c.printLine(f.menuLine);
   }
   return askCode(c, row, rows.back().menuLine + "  ", prompt, rows);
@@ -58,12 +61,15 @@ std::string namedChoices(std::span<const Facts> rows) {
 }
 
 void askMarks(Console& c, RaceConditions& race) {
-  race.usePaperMarks = isYes(askYesNo(c, 9, 10, SJ("競馬新聞の予想を入力しますか(Y/N)？")));
-  race.useOwnMarks = isYes(askYesNo(c, 11, 10, SJ("あなたの予想を入力しますか(Y/N)？")));
+  race.usePaperMarks =
+      isYes(askYesNo(c, 9, kQuestionColumn, SJ("競馬新聞の予想を入力しますか(Y/N)？")));
+  race.useOwnMarks =
+      isYes(askYesNo(c, 11, kQuestionColumn, SJ("あなたの予想を入力しますか(Y/N)？")));
 }
 
 void askRunnerCount(Console& c, RaceState& s) {
-  std::string answer = askInRange(c, 13, 10, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
+  std::string answer =
+      askInRange(c, 13, kQuestionColumn, "", SJ("出走頭数を入力して下さい(5〜18)"), 5, 18);
   s.race.runnerCount = numericValue(answer);
   // The table exists from here on, before any other condition is asked.
   s.table = createRunnerTable(s.race.runnerCount);
@@ -76,7 +82,8 @@ void askRacecourse(Console& c, RaceConditions& race) {
 }
 
 void askRaceClass(Console& c, RaceConditions& race) {
-  race.raceNumber = askNumberInRange(c, 9, 10, SJ("レース番号を入力して下さい(1〜12)"), 1, 12);
+  race.raceNumber =
+      askNumberInRange(c, 9, kQuestionColumn, SJ("レース番号を入力して下さい(1〜12)"), 1, 12);
   race.raceClass =
       askMenu(c, 11, SJ("データ入力するレースの条件は？"), raceClasses(), SJ("1 〜 5 "));
 }
@@ -86,26 +93,26 @@ void askCourse(Console& c, RaceConditions& race) {
   race.distanceClass =
       askMenu(c, 9, SJ("データ入力するレースの距離は？"), distanceClasses(), SJ("1 〜 5 "));
 
-  c.placeCursor(16, 10);
+  c.placeCursor(16, kQuestionColumn);
   c.printLine(SJ("コースは、") + namedChoices(surfaces()) + SJ("？"));
   race.surface = askCode(c, 17, SJ("数字で入力して下さい  "), SJ("1 OR 2 "), surfaces());
 
-  c.placeCursor(19, 10);
+  c.placeCursor(19, kQuestionColumn);
   c.printLine(SJ("馬場状態は、") + namedChoices(goings()) + SJ("？"));
   race.going = askCode(c, 20, SJ("数字で入力して下さい  "), SJ("1 〜 4 "), goings());
 }
 
 // The entry screen: background, title and race header line; the colour stays
-// 6 for the table that follows.
+// the table's for the table that follows.
 void showEntryScreen(ProgramRun& run) {
   Console& c = run.console;
   const RaceConditions& race = run.state.race;
   c.clearScreen();
   c.fillRegion(0, 0, race.backgroundColour);
-  c.setColour(3);
+  c.setColour(colours::kBanner);
   c.placeCursor(1, 12);
-  c.printLine(SJ("トリヴェン Ver. 3.0"));
-  c.setColour(6);
+  c.printLine(versionLine());
+  c.setColour(colours::kTable);
   c.placeCursor(2, 2);
   printRaceHeader(c, race);
   if (run.logging()) printRaceHeader(run.log.printer, race);

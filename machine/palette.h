@@ -43,3 +43,23 @@ inline constexpr std::array<Rgb, kPaletteSize> kPalette = {{
 
 // The colour of a colour number (taken modulo 16).
 constexpr Rgb paletteColour(int colour) { return kPalette[static_cast<unsigned>(colour) & 15u]; }
+
+// The colour numbers the program's screens use, by role.
+namespace colours {
+// Questions, answers, the table's cells: the screen's colour at start.
+inline constexpr int kText = 7;
+// The entry screen's title and the data entry's banner.
+inline constexpr int kBanner = 3;
+// The race header line, the table's header and its grid.
+inline constexpr int kTable = 6;
+// The prediction's announcement.
+inline constexpr int kAnnouncement = 5;
+// The plane behind the table, and the correction editor's title over it:
+// on the normal display, and on the liquid-crystal setting.
+inline constexpr int kBackground = 9;
+inline constexpr int kEditorTitle = 5;
+inline constexpr int kLcdBackground = 5;
+inline constexpr int kLcdEditorTitle = 7;
+// The correction editor's dark cell.
+inline constexpr int kDarkCell = 0;
+}  // namespace colours

@@ -1,6 +1,7 @@
 #include "prediction/result_screen.h"
 
 #include "console/dialogue.h"
+#include "machine/palette.h"
 #include "machine/sjis.h"
 #include "prediction/picks.h"
 #include "prediction/race_log.h"
@@ -15,10 +16,10 @@ void runPrediction(ProgramRun& run) {
   c.printLine(blanks(kRowBlanks));
   blankPromptRow(c, promptRow(s.race));
 
-  c.setColour(5);
+  c.setColour(colours::kAnnouncement);
   c.placeCursor(promptRow(s.race), 5);
   c.printLine(SJ("計算の結果を出します"));
-  c.setColour(7);
+  c.setColour(colours::kText);
 
   computeScores(s.race, s.table);
   rankRunners(s.race, s.table);

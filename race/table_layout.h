@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "console/values.h"
+#include "machine/device.h"
+#include "machine/palette.h"
 #include "race/race_model.h"
 
 // Text rows: the header, then horse number i on row i + 3.
@@ -29,6 +31,10 @@ inline int closingRow(const RaceConditions& race) {
   return roundToWhole(static_cast<double>(race.runnerCount) + 6);
 }
 
+// The column where the race set-up's questions and menus, and the field
+// inputs' prompts below the table, start.
+inline constexpr int kQuestionColumn = 10;
+
 // Text columns: "馬番" at 9 and each horse number right-aligned in 10 and 11;
 // the header text from 13, one six-column cell per data column.
 inline constexpr int kHorseHeadingColumn = 9;
@@ -36,37 +42,47 @@ inline constexpr int kHorseNumberColumn = 10;
 inline constexpr int kHeaderTextColumn = 13;
 inline constexpr int kDataColumns = 10;
 inline constexpr int kDataCellWidth = 6;
-// The anchor text column of data column c (its fourth text column), by which
-// the fields from data column 3 on place their cells.
-constexpr int anchorColumn(int dataColumn) { return 6 * dataColumn + 10; }
+// The anchor text column of data column c (its fourth text column, 6c + 10),
+// by which the fields from data column 3 on place their cells.
+inline constexpr int kAnchorOffset = 3;
+constexpr int anchorColumn(int dataColumn) {
+  return kHeaderTextColumn + kDataCellWidth * (dataColumn - 1) + kAnchorOffset;
+}
 
 // The Comp column after the data columns: its heading ends the header text
 // ("Comp" at 74 to 77) and each runner's mark stands at column 75.
 inline constexpr std::string_view kCompHeading = " Comp";
 inline constexpr int kMarkColumn = 75;
 
-// The grid on the graphic plane, in pixels: a box from (64, 32) to (618,
-// bottom), a line under every 16-pixel row and one every 48 pixels from
-// x = 96, all in colour 6, which also stops the editor's fill.
-inline constexpr int kTableLeft = 64;
+// The grid on the graphic plane, in pixels: a box from (64, 32), the corner
+// of the horse heading's cell on the header row, to (618, bottom), a line
+// along the top of every text row and one at the left edge of every data
+// column (from x = 96, every 48 pixels), all in the table's colour, which
+// also stops the editor's fill.
+inline constexpr int kTableLeft = (kHorseHeadingColumn - 1) * kCellWidth;
 inline constexpr int kTableRight = 618;
-inline constexpr int kTableTop = 32;
-inline constexpr int kRowHeight = 16;
-inline constexpr int kFirstColumnLine = 96;
-inline constexpr int kColumnLineStep = 48;
-inline constexpr int kGridColour = 6;
+inline constexpr int kTableTop = (kTableHeaderRow - 1) * kCellHeight;
+inline constexpr int kRowHeight = kCellHeight;
+inline constexpr int kFirstColumnLine = (kHeaderTextColumn - 1) * kCellWidth;
+inline constexpr int kColumnLineStep = kDataCellWidth * kCellWidth;
+inline constexpr int kGridColour = colours::kTable;
 
-// The bottom line, 16 × runnerCount + 48: unrounded (the row lines stop at
-// it) and made whole (the box and the column lines reach it).
+// The bottom line, 16 × runnerCount + 48 (the header row and the runner
+// rows below the top): unrounded (the row lines stop at it) and made whole
+// (the box and the column lines reach it).
 inline double tableBottomValue(float runnerCount) {
-  return 16.0 * static_cast<double>(runnerCount) + 48;
+  return kRowHeight * static_cast<double>(runnerCount) + (kTableTop + kRowHeight);
 }
 inline int tableBottom(float runnerCount) { return roundToWhole(tableBottomValue(runnerCount)); }
 
 // The pixel inside data column c of runner row i from which the editor
-// fills that cell.
-constexpr int seedX(int dataColumn) { return 49 + 48 * dataColumn; }
-constexpr int seedY(int runner) { return 33 + 16 * runner; }
+// fills that cell: one right of the column's line and one below the row's
+// (49 + 48c, 33 + 16i).
+constexpr int seedX(int dataColumn) {
+  return kFirstColumnLine + kColumnLineStep * (dataColumn - 1) + 1;
+}
+constexpr int seedY(int runner) { return kTableTop + kRowHeight * runner + 1; }
+static_assert(seedX(1) == 97 && seedY(1) == 49 && anchorColumn(3) == 28);
 
 // Draws the grid for the runner count on anything with drawBox and drawLine
 // (the console, or a bare graphic plane in the tests and the benchmark).

@@ -1,6 +1,7 @@
 #include "runners/data_entry.h"
 
 #include "console/dialogue.h"
+#include "machine/palette.h"
 #include "machine/sjis.h"
 #include "race/column_set.h"
 #include "race/table_layout.h"
@@ -10,9 +11,9 @@
 void enterRunnerData(Console& c, RaceState& s) {
   drawEntryTable(c, s.race);
   c.placeCursor(bannerRow(s.race), 5);
-  c.setColour(3);
+  c.setColour(colours::kBanner);
   c.printLine(SJ("データを入力します。[CTRL+C]で中断します。"));
-  c.setColour(7);
+  c.setColour(colours::kText);
 
   // The whole column of one field, runner 1 down to the last, then the next
   // field; the weight leaves its prompt behind, the others blank it first.

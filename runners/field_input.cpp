@@ -114,7 +114,7 @@ void enterField(Console& c, RaceState& s, Field field) {
     if (field == Field::paperMark || field == Field::ownMark) showUnusedMarks(c, s);
     return;
   }
-  c.placeCursor(prompt, 10);
+  c.placeCursor(prompt, kQuestionColumn);
   c.printLine(factsOf(field).prompt);
   readCells(c, s, field);
 }

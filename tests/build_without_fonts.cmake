@@ -1,7 +1,8 @@
 # The program configured and built as on a machine with only a compiler,
 # CMake and make: no fonts, SDL2, zlib, GoogleTest or libvterm. It must
 # build, say that it has no picture, run, and hold the line its F12 shows.
-#   cmake -DSOURCE=<tree> -DBINARY=<build directory> -DCXX=<compiler> -P build_without_fonts.cmake
+#   cmake -DSOURCE=<tree> -DBINARY=<build directory> -DCXX=<compiler> -DVERSION=<project version>
+#         -P build_without_fonts.cmake
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -DCMAKE_CXX_COMPILER=${CXX}
           -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEN_FONT_DIR=${BINARY}/no-fonts
@@ -27,7 +28,7 @@ foreach(target triven_picture triven_window triven-window)
   endif()
 endforeach()
 execute_process(COMMAND ${BINARY}/triven --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
-if(status OR NOT version STREQUAL "triven 3.0.0\n")
+if(status OR NOT version STREQUAL "triven ${VERSION}\n")
   message(FATAL_ERROR "the program built without the fonts answers --version with ${version}")
 endif()
 file(STRINGS ${BINARY}/triven said REGEX "this build has no picture")
