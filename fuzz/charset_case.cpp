@@ -5,6 +5,7 @@
 #include "machine/key.h"
 #include "machine/sjis.h"
 #include "machine/typed_key.h"
+#include "machine/utf8.h"
 #include "terminal/charset.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::string typedProblem(std::string_view bytes, Charset charset) {
     i += len;
     const std::string utf8 = typedAsUtf8(typed, charset);
     if (utf8.empty()) continue;
-    if (keys::utf8Length(static_cast<unsigned char>(utf8[0])) != utf8.size())
+    if (utf8::sequenceLength(static_cast<unsigned char>(utf8[0])) != utf8.size())
       return "a typed character as other than one UTF-8 character";
     const Key key = keys::fromTypedCharacter(utf8);
     if (!keys::isPrintable(key)) continue;

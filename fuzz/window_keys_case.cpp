@@ -5,7 +5,7 @@
 
 #include "fuzz/known_keys.h"
 #include "machine/sjis.h"
-#include "machine/typed_key.h"
+#include "machine/utf8.h"
 #include "window/window_keys.h"
 
 namespace {
@@ -63,7 +63,7 @@ std::string checkText(const SDL_TextInputEvent& text, const WindowInput& in) {
   if (in.keys.size() != sjis::characterCount(*converted)) return "not one key per character";
   std::size_t at = 0;
   for (const KeyOrWayOut& k : in.keys) {
-    const std::size_t len = keys::utf8Length(static_cast<unsigned char>(s[at]));
+    const std::size_t len = utf8::sequenceLength(static_cast<unsigned char>(s[at]));
     if (keys::isPrintable(k.key()) && !typesAs(s.substr(at, len), k.key()))
       return "a key is not the character typed";
     at += len;

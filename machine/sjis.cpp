@@ -4,52 +4,15 @@
 #include <utility>
 
 #include "machine/sjis_table.h"
+#include "machine/utf8.h"
 
 namespace sjis {
-namespace {
-
-// The character of one UTF-8 sequence at the start of `s`, and its length;
-// length 0 for a malformed, overlong, truncated or surrogate sequence, or
-// one past U+10FFFF.
-std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b = byte(0);
-  std::size_t len = b < 0x80                 ? 1
-                    : b >= 0xC2 && b <= 0xDF ? 2
-                    : b >= 0xE0 && b <= 0xEF ? 3
-                    : b >= 0xF0 && b <= 0xF4 ? 4
-                                             : 0;
-  if (len == 0 || len > s.size()) return {0, 0};
-  char32_t c = len == 1 ? b : len == 2 ? b & 0x1Fu : len == 3 ? b & 0x0Fu : b & 0x07u;
-  for (std::size_t i = 1; i < len; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
-    c = c << 6 | (byte(i) & 0x3Fu);
-  }
-  static constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kLowest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-  return {c, len};
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::optional<std::string> fromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    auto [c, len] = decodeUtf8(utf8.substr(i));
+    const auto [c, len] = utf8::decode(utf8.substr(i));
     if (len == 0) return std::nullopt;
     i += len;
     if (c < 0x80) {
@@ -86,7 +49,7 @@ std::string toUtf8(std::string_view text) {
     if (code == 0x8160) {
       out += "\xE3\x80\x9C";  // the wave dash of the original texts, not CP932's full-width tilde
     } else if (char32_t c = decodeCode(code)) {
-      appendUtf8(out, c);
+      utf8::append(out, c);
     } else {
       out += '?';
     }

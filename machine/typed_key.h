@@ -10,10 +10,6 @@
 
 namespace keys {
 
-// The length of the UTF-8 sequence that starts with `lead`: 1 to 4, or 0 for
-// a byte that cannot start one.
-std::size_t utf8Length(unsigned char lead);
-
 // The key of one typed character, given as its UTF-8: the Shift-JIS character
 // when it has a printable one, kUnconvertible otherwise (also for anything
 // that is not exactly one valid character). Full-width ASCII (５, ａ, Ｙ) is

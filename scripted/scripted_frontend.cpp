@@ -1,10 +1,11 @@
 #include "scripted/scripted_frontend.h"
 
 #include "machine/typed_key.h"
+#include "machine/utf8.h"
 
 ScriptedFrontend& ScriptedFrontend::type(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t len = keys::utf8Length(static_cast<unsigned char>(utf8[i]));
+    std::size_t len = utf8::sequenceLength(static_cast<unsigned char>(utf8[i]));
     if (len == 0) len = 1;
     if (i + len > utf8.size()) len = utf8.size() - i;
     // ASCII goes in as it is, control characters included (RETURN, ESC).

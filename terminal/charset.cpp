@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "machine/sjis.h"
+#include "machine/utf8.h"
 
 namespace {
 
@@ -140,10 +141,7 @@ std::size_t typedLength(unsigned char lead, Charset charset) {
   if (lead < 0x80) return 1;
   switch (charset) {
     case Charset::Utf8:
-      if (lead >= 0xC2 && lead <= 0xDF) return 2;
-      if (lead >= 0xE0 && lead <= 0xEF) return 3;
-      if (lead >= 0xF0 && lead <= 0xF4) return 4;
-      return 0;
+      return utf8::sequenceLength(lead);
     case Charset::EucJp:
       if (lead == 0x8E) return 2;  // half-width kana
       if (lead == 0x8F) return 3;  // JIS X 0212, which Shift-JIS lacks
@@ -158,7 +156,7 @@ std::size_t typedLength(unsigned char lead, Charset charset) {
 bool continuesCharacter(unsigned char b, Charset charset) {
   switch (charset) {
     case Charset::Utf8:
-      return (b & 0xC0) == 0x80;
+      return utf8::isContinuation(b);
     case Charset::EucJp:
       return b >= 0xA1 && b <= 0xFE;
     case Charset::ShiftJis:

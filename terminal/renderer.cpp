@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "machine/utf8.h"
 #include "terminal/colour_map.h"
 
 namespace {
@@ -33,26 +34,11 @@ int unitWidth(const TermImage& image, int row, int column) {
              : 1;
 }
 
-char32_t firstCodePoint(std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  const auto b = [&](std::size_t i) {
-    return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
-  };
-  const char32_t lead = b(0);
-  if (lead < 0x80) return lead;
-  if (lead < 0xE0 && utf8.size() >= 2) return ((lead & 0x1F) << 6) | (b(1) & 0x3F);
-  if (lead < 0xF0 && utf8.size() >= 3)
-    return ((lead & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-  if (utf8.size() >= 4)
-    return ((lead & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  return 0;
-}
-
 // Kana, kanji, CJK punctuation and full-width forms: characters that every
 // terminal draws two cells wide. Others of two cells (◎, ○, ※, arrows,
 // Greek, box drawing) are one cell wide in some terminals.
 bool drawnTwoCellsEverywhere(std::string_view utf8) {
-  const char32_t u = firstCodePoint(utf8);
+  const char32_t u = utf8::decode(utf8).character;
   return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
          (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
          (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||

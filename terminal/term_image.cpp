@@ -114,14 +114,20 @@ const std::string& doubleByteUtf8(unsigned char lead, unsigned char trail) {
   return it->second;
 }
 
-std::string singleByteUtf8(unsigned char b) {
-  if (b >= 0x20 && b < 0x7F) return std::string(1, static_cast<char>(b));
-  if (sjis::isHalfWidthKana(b)) {
-    const unsigned code = 0xFF61 + (b - 0xA1u);  // U+FF61 to U+FF9F
-    return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (code & 0x3F))};
-  }
-  return " ";
+// The text of a one-byte cell: printable ASCII and half-width kana as the
+// Shift-JIS table reads them, anything else a blank. Made once for all 256.
+const std::string& singleByteUtf8(unsigned char b) {
+  static const std::array<std::string, 256> texts = [] {
+    std::array<std::string, 256> t;
+    for (unsigned i = 0; i < t.size(); ++i) {
+      const char c = static_cast<char>(i);
+      const bool shown =
+          (i >= 0x20 && i < 0x7F) || sjis::isHalfWidthKana(static_cast<unsigned char>(i));
+      t[i] = shown ? sjis::toUtf8(std::string_view(&c, 1)) : std::string(" ");
+    }
+    return t;
+  }();
+  return texts[b];
 }
 
 void setEdgeGlyph(TermCell& cell, bool leftEdge, int colour, bool blocks) {

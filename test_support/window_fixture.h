@@ -15,7 +15,7 @@
 
 #include "machine/key.h"
 #include "machine/sjis.h"
-#include "machine/typed_key.h"
+#include "machine/utf8.h"
 #include "picture/picture.h"
 #include "window/window_frontend.h"
 
@@ -43,7 +43,7 @@ class EventKeys {
     if (textAtOnce_ && utf8.size() < SDL_TEXTINPUTEVENT_TEXT_SIZE) return text(utf8);
     for (std::size_t i = 0; i < utf8.size();) {
       const std::size_t len =
-          std::max<std::size_t>(1, keys::utf8Length(static_cast<unsigned char>(utf8[i])));
+          std::max<std::size_t>(1, utf8::sequenceLength(static_cast<unsigned char>(utf8[i])));
       text(utf8.substr(i, len));
       i += len;
     }

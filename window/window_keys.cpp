@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "machine/key_table.h"
-#include "machine/typed_key.h"
+#include "machine/utf8.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ std::vector<KeyOrWayOut> keysOfText(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_S
   const std::string_view s(text, strnlen(text, sizeof text));
   std::vector<KeyOrWayOut> out;
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t len = keys::utf8Length(static_cast<unsigned char>(s[i]));
+    const std::size_t len = utf8::sequenceLength(static_cast<unsigned char>(s[i]));
     std::size_t have = 1;
     while (have < len && i + have < s.size() &&
-           (static_cast<unsigned char>(s[i + have]) & 0xC0) == 0x80)
+           utf8::isContinuation(static_cast<unsigned char>(s[i + have])))
       ++have;
     // A stray or cut-off byte sequence is one character without a form.
     out.push_back(meaningOf(KeyKind::Character, s.substr(i, have)).key);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "machine/typed_key.h"
+#include "machine/utf8.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // to the program.
 void addCharacters(std::string_view text, std::vector<ScriptStep>& steps) {
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t len = keys::utf8Length(static_cast<unsigned char>(text[i]));
+    std::size_t len = utf8::sequenceLength(static_cast<unsigned char>(text[i]));
     if (len == 0 || i + len > text.size()) throw std::runtime_error("bad UTF-8 in a key script");
     steps.push_back(
         {ScriptStep::Kind::Keystroke, keys::fromTypedCharacter(text.substr(i, len)), {}, {}});
