@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "machine/device.h"
 #include "machine/sjis.h"
@@ -60,8 +59,15 @@ int dominantColour(const GraphicPlane& plane, int row, int column) {
 // The colour of a line along pixel row y of the cell's columns, when one
 // colour other than `background` covers half the row or more.
 int horizontalLineAt(const GraphicPlane& plane, int column, int y, int background) {
-  std::array<int, 16> counts{};
   const int x0 = (column - 1) * kCellWidth;
+  // Most pixel rows are of one colour: the row's 8 bytes compared as a word.
+  std::uint64_t word = 0;
+  std::memcpy(&word, plane.row(y) + x0, sizeof word);
+  if (word == (word & 0xFF) * 0x0101010101010101ULL) {
+    const int colour = static_cast<int>(word & 0x0F);
+    return colour == background ? kNoLine : colour;
+  }
+  std::array<int, 16> counts{};
   for (int x = x0; x < x0 + kCellWidth; ++x)
     ++counts[static_cast<std::size_t>(colourAt(plane, x, y))];
   counts[static_cast<std::size_t>(background)] = 0;
@@ -103,27 +109,45 @@ void setText(TermCell& cell, std::string_view utf8) {
   cell.length = static_cast<std::uint8_t>(utf8.size());
 }
 
-const std::string& doubleByteUtf8(unsigned char lead, unsigned char trail) {
-  static std::unordered_map<unsigned, std::string> cache;
-  unsigned code = (lead << 8) | trail;
-  auto it = cache.find(code);
-  if (it == cache.end()) {
-    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    it = cache.emplace(code, sjis::toUtf8(std::string_view(pair, 2))).first;
-  }
-  return it->second;
+// A cell's character as the image holds it, made ready once per code.
+struct CellText {
+  std::array<char, 4> text{' ', 0, 0, 0};
+  std::uint8_t length = 1;
+  bool made = false;
+};
+
+CellText cellTextOf(std::string_view utf8) {
+  TermCell cell;
+  setText(cell, utf8);
+  return {cell.text, cell.length, true};
+}
+
+void putText(TermCell& cell, const CellText& t) {
+  cell.text = t.text;
+  cell.length = t.length;
+}
+
+// The text of a double-byte character, kept for each lead byte (its 60
+// values) and second byte once first shown.
+CellText doubleByteText(unsigned char lead, unsigned char trail) {
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  if (!sjis::isLeadByte(lead)) return cellTextOf(sjis::toUtf8(std::string_view(pair, 2)));
+  static std::array<std::array<CellText, 256>, 60> texts;
+  CellText& t = texts[lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + 31u][trail];
+  if (!t.made) t = cellTextOf(sjis::toUtf8(std::string_view(pair, 2)));
+  return t;
 }
 
 // The text of a one-byte cell: printable ASCII and half-width kana as the
 // Shift-JIS table reads them, anything else a blank. Made once for all 256.
-const std::string& singleByteUtf8(unsigned char b) {
-  static const std::array<std::string, 256> texts = [] {
-    std::array<std::string, 256> t;
+const CellText& singleByteText(unsigned char b) {
+  static const std::array<CellText, 256> texts = [] {
+    std::array<CellText, 256> t;
     for (unsigned i = 0; i < t.size(); ++i) {
       const char c = static_cast<char>(i);
       const bool shown =
           (i >= 0x20 && i < 0x7F) || sjis::isHalfWidthKana(static_cast<unsigned char>(i));
-      t[i] = shown ? sjis::toUtf8(std::string_view(&c, 1)) : std::string(" ");
+      t[i] = cellTextOf(shown ? sjis::toUtf8(std::string_view(&c, 1)) : std::string(" "));
     }
     return t;
   }();
@@ -165,12 +189,12 @@ TermCell ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& pla
 
   if (source.part == CellPart::Lead && c < kScreenColumns &&
       screen.cell(r, c + 1).part == CellPart::Trail) {
-    const std::string& utf8 = doubleByteUtf8(source.byte, screen.cell(r, c + 1).byte);
-    setText(cell, utf8);
+    const unsigned char trail = screen.cell(r, c + 1).byte;
+    putText(cell, doubleByteText(source.byte, trail));
     // A code without a character shows as "?" in every character set.
-    cell.code = utf8 == "?"
+    cell.code = cell.length == 1 && cell.text[0] == '?'
                     ? static_cast<std::uint16_t>('?')
-                    : static_cast<std::uint16_t>((source.byte << 8) | screen.cell(r, c + 1).byte);
+                    : static_cast<std::uint16_t>((source.byte << 8) | trail);
     cell.span = Span::Lead;
     cell.foreground = textColour(source);
   } else if (source.part == CellPart::Trail && c > 1 && c - 1 < kScreenColumns &&
@@ -181,7 +205,7 @@ TermCell ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& pla
     cell.span = Span::Trail;
     cell.foreground = textColour(source);
   } else {
-    setText(cell, source.part == CellPart::Single ? singleByteUtf8(source.byte) : " ");
+    if (source.part == CellPart::Single) putText(cell, singleByteText(source.byte));
     cell.code = cell.isPlainBlank() ? static_cast<std::uint16_t>(' ') : source.byte;
     if (!cell.isPlainBlank()) cell.foreground = textColour(source);
   }
