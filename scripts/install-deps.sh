@@ -15,10 +15,11 @@ run_packages=(g++ cmake make xfonts-shinonome pcf2bdf zlib1g-dev libsdl2-dev)
 # The tests and the benchmark; the package check (dpkg-shlibdeps, file,
 # lintian, and the manual pages rendered by groff and man); the window and
 # xterm (with the Unifont its test draws in) in a real X server, and the
-# other terminals Japanese users run the program in (mlterm, rxvt-unicode,
-# kitty, GNU screen).
+# other terminals the program runs in (mlterm, rxvt-unicode, kitty, GNU
+# screen, xfce4-terminal for VTE, Konsole, Alacritty, st).
 test_packages=(pkg-config libgtest-dev libvterm-dev libncurses-dev dpkg-dev file lintian groff-base
-  man-db xvfb xdotool imagemagick xterm xfonts-unifont mlterm rxvt-unicode kitty screen)
+  man-db xvfb xdotool imagemagick xterm xfonts-unifont mlterm rxvt-unicode kitty screen
+  xfce4-terminal konsole alacritty stterm)
 # The web page: emscripten, node for its build and its server, and marked
 # for its guide (the README's, as HTML).
 web_packages=(emscripten nodejs node-marked)
@@ -55,5 +56,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "install-deps.sh: installing ${missing[*]}" >&2
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi

@@ -1,21 +1,34 @@
-// The program in the terminals Japanese users run, each in Xvfb: the entry
-// table of a 12-runner race holds still (screenshots 0.3 s apart are the
-// same picture: nothing blinks), and F12 leaves the title as it was where
-// the terminal cannot put a title back. A terminal that is not installed is
+// The program in the terminals people run it in, each in Xvfb at 80 x 25
+// with a home of its own, through a 12-runner race to its result: the table
+// holds still (three screenshots 300 ms apart are the same picture: nothing
+// blinks), the table's left line has no gap of more
+// than a pixel where the terminal can draw it so, and after F12 the title
+// is put back or was never changed. A terminal that is not installed is
 // skipped, and said so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "terminal/term_image.h"
+#include "test_support/played_race.h"
+#include "test_support/race_script.h"
 #include "test_support/work_directory.h"
 #include "test_support/x_session.h"
+#include "tests/xvfb/xdo_keys.h"
 
 namespace {
 
@@ -23,16 +36,39 @@ struct Terminal {
   const char* name;
   std::vector<std::string> command;  // the terminal, titled "triven-test", up to its -e
   std::vector<std::string> inside;   // what runs the program inside it, if anything
+  const char* window = "triven-test";
+  // Draws the program's vertical lines edge to edge (▏▕ of its own, or
+  // ⎸⎹ whole in its font); the others draw ⎸⎹ from a font that leaves gaps.
+  bool wholeLines = true;
 };
 
 const char* const kTitle = "triven-test";
 const char* const kUnifont = "-gnu-unifont-medium-r-normal-sans-16-160-75-75-c-80-iso10646-1";
+constexpr int kRunners = 12;
 
 const std::vector<Terminal>& terminals() {
   static const std::vector<Terminal> list = {
       {"xterm", {"xterm", "-fn", kUnifont, "-geometry", "80x25+0+0", "-T", kTitle, "-e"}, {}},
-      {"mlterm", {"mlterm", "-g", "80x25+0+0", "-T", kTitle, "-e"}, {}},
-      {"rxvt-unicode", {"urxvt", "-geometry", "80x25+0+0", "-title", kTitle, "-e"}, {}},
+      {"xfce4-terminal",
+       {"xfce4-terminal", "--disable-server", "--geometry=80x25+0+0", "-T", kTitle,
+        "--hide-menubar", "--hide-toolbar", "--hide-scrollbar", "-x"},
+       {}},
+      {"Konsole",
+       {"konsole", "--nofork", "-p", "TerminalColumns=80", "-p", "TerminalRows=25",
+        "--hide-menubar", "--hide-tabbar", "-e"},
+       {},
+       "Konsole"},
+      {"Alacritty",
+       {"alacritty", "-o", "window.dimensions.columns=80", "-o", "window.dimensions.lines=25", "-t",
+        kTitle, "-e"},
+       {}},
+      {"st", {"st", "-g", "80x25+0+0", "-t", kTitle, "-e"}, {}, kTitle, false},
+      {"mlterm", {"mlterm", "-g", "80x25+0+0", "-T", kTitle, "-e"}, {}, kTitle, false},
+      {"rxvt-unicode",
+       {"urxvt", "-geometry", "80x25+0+0", "-title", kTitle, "-e"},
+       {},
+       kTitle,
+       false},
       {"kitty",
        {"kitty", "--title", kTitle, "-o", "initial_window_width=80c", "-o",
         "initial_window_height=25c", "-o", "cursor_blink_interval=0", "-o",
@@ -40,7 +76,12 @@ const std::vector<Terminal>& terminals() {
        {}},
       {"GNU screen in xterm",
        {"xterm", "-fn", kUnifont, "-geometry", "80x25+0+0", "-T", kTitle, "-e"},
-       {"screen"}},
+       {"screen"},
+       kTitle,
+       false},
+      {"tmux in xterm",
+       {"xterm", "-fn", kUnifont, "-geometry", "80x25+0+0", "-T", kTitle, "-e"},
+       {"tmux"}},
   };
   return list;
 }
@@ -48,13 +89,130 @@ const std::vector<Terminal>& terminals() {
 // The test's listing names the terminal, not the bytes of the record.
 void PrintTo(const Terminal& t, std::ostream* out) { *out << t.name; }
 
-struct TerminalsTest : ::testing::TestWithParam<Terminal> {};
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+  auto operator<=>(const Rgb&) const = default;
+};
 
-bool samePicture(const RgbImage& a, const RgbImage& b) {
-  return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+Rgb pixel(const RgbImage& shot, int x, int y) {
+  const std::uint8_t* p = shot.rgb.data() + 3 * (static_cast<std::size_t>(y) * shot.width + x);
+  return {p[0], p[1], p[2]};
 }
 
-TEST_P(TerminalsTest, TheTableHoldsStillAndTheTitleStaysWhereItCannotBePutBack) {
+// Where the terminal shows its 80 x 25 cells: the box of the screen's own
+// background, the colour most pixels have.
+struct Cells {
+  int left = 0, top = 0;
+  double width = 0, height = 0;
+  Rgb background;
+  int x(int column) const { return left + static_cast<int>((column - 1) * width + 0.5); }
+  int y(int row) const { return top + static_cast<int>((row - 1) * height + 0.5); }
+};
+
+std::optional<Cells> cellsOf(const RgbImage& shot) {
+  std::map<Rgb, int> counts;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) ++counts[pixel(shot, x, y)];
+  if (counts.empty()) return std::nullopt;
+  Cells cells;
+  cells.background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  int left = shot.width, right = -1, top = shot.height, bottom = -1;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (pixel(shot, x, y) == cells.background) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  cells.left = left;
+  cells.top = top;
+  cells.width = (right - left + 1) / double(kScreenColumns);
+  cells.height = (bottom - top + 1) / double(kScreenRows);
+  if (cells.width < 5 || cells.height < 10) return std::nullopt;
+  return cells;
+}
+
+bool isLeftEdge(const TermCell& cell) {
+  return cell.span == Span::Narrow &&
+         (cell.character() == kLeftEdgeLine || cell.character() == kLeftEdgeBlock);
+}
+bool isRightEdge(const TermCell& cell) {
+  return cell.span == Span::Narrow &&
+         (cell.character() == kRightEdgeLine || cell.character() == kRightEdgeBlock);
+}
+
+// The longest run of pixel rows down the table's leftmost vertical line
+// (the cell edge where the first line glyphs stand) in which no pixel near
+// that edge has the line's colour; -1 when no line is found.
+int longestGapInTheLeftLine(const RgbImage& shot, const TermImage& image, const Cells& cells) {
+  int edge = 0, first = 0, last = 0;  // the edge is that of the column's left side
+  for (int c = 1; c <= kScreenColumns && edge == 0; ++c)
+    for (int r = 1; r <= image.rows; ++r)
+      if (isLeftEdge(image.at(r, c)) || (c < kScreenColumns && isRightEdge(image.at(r, c)))) {
+        edge = isLeftEdge(image.at(r, c)) ? c : c + 1;
+        break;
+      }
+  if (edge == 0) return -1;
+  for (int r = 1; r <= image.rows; ++r)
+    if (isLeftEdge(image.at(r, edge)) || (edge > 1 && isRightEdge(image.at(r, edge - 1)))) {
+      if (first == 0) first = r;
+      last = r;
+    }
+  const int x0 = cells.x(edge) - 2;
+  const int x1 = cells.x(edge) + 2;
+  const int y0 = cells.y(first) + 2;
+  const int y1 = cells.y(last + 1) - 3;
+  // The line's colour: the commonest other than the background near the edge.
+  std::map<Rgb, int> counts;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (!(pixel(shot, x, y) == cells.background)) ++counts[pixel(shot, x, y)];
+  if (counts.empty()) return y1 - y0 + 1;
+  const Rgb line = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                     return a.second < b.second;
+                   })->first;
+  int gap = 0, longest = 0;
+  for (int y = y0; y <= y1; ++y) {
+    bool seen = false;
+    for (int x = x0; x < x1; ++x) seen = seen || pixel(shot, x, y) == line;
+    gap = seen ? 0 : gap + 1;
+    longest = std::max(longest, gap);
+  }
+  return longest;
+}
+
+int picturesIn(const std::filesystem::path& dir) {
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    pictures += entry.path().extension() == ".png";
+  return pictures;
+}
+
+// The processes whose environment holds this entry.
+std::vector<int> processesWith(const std::string& entry) {
+  std::vector<int> found;
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::ifstream in(e.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(in, variable, '\0');)
+      if (variable == entry) {
+        found.push_back(std::stoi(name));
+        break;
+      }
+  }
+  return found;
+}
+
+struct TerminalsTest : ::testing::TestWithParam<Terminal> {};
+
+TEST_P(TerminalsTest, TheLineWholeNothingBlinksAndNoTitleStays) {
   const Terminal& t = GetParam();
   if (!XSession::toolsPresent()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
   for (const std::string& program : {t.command[0], t.inside.empty() ? t.command[0] : t.inside[0]})
@@ -62,51 +220,121 @@ TEST_P(TerminalsTest, TheTableHoldsStillAndTheTitleStaysWhereItCannotBePutBack) 
   XSession x;
   ASSERT_TRUE(x.ok()) << "Xvfb did not start";
   WorkDirectory dir;
+  // A home of the test's own: the terminals' settings, the program's
+  // journal and GNU screen's sockets stay in it and go with it.
+  const std::filesystem::path home = dir.path() / "home";
+  for (const char* own : {"screen", "run", "tmux"}) {
+    std::filesystem::create_directories(home / own);
+    std::filesystem::permissions(home / own, std::filesystem::perms::owner_all);
+  }
+  // GNU screen and tmux end with their terminal (by default they would
+  // detach and run on).
+  std::ofstream(home / "screenrc") << "autodetach off\nstartup_message off\n";
+  std::ofstream(home / "tmux.conf") << "set -g destroy-unattached on\n";
   std::vector<std::string> argv = t.command;
   argv[0] = onPath(argv[0]);
   argv.insert(argv.end(), t.inside.begin(), t.inside.end());
+  if (!t.inside.empty() && t.inside[0] == "screen")
+    argv.insert(argv.end(), {"-c", (home / "screenrc").string()});
+  if (!t.inside.empty() && t.inside[0] == "tmux")
+    argv.insert(argv.end(), {"-f", (home / "tmux.conf").string(), "new-session"});
   argv.push_back(TRIVEN_BINARY);
-  ChildProcess terminal(
-      ChildProcess::Options{argv,
-                            {x.displayVariable(), "LANG=C.UTF-8", "LIBGL_ALWAYS_SOFTWARE=1"},
-                            {"TMUX", "STY", "MLTERM", "KITTY_WINDOW_ID", "XTERM_VERSION",
-                             "COLORTERM", "VTE_VERSION", "WAYLAND_DISPLAY"},
-                            dir.path().string()});
-  const std::string window = x.focusWindowNamed(kTitle);
+  ChildProcess terminal(ChildProcess::Options{
+      argv,
+      {x.displayVariable(), "LANG=C.UTF-8", "LIBGL_ALWAYS_SOFTWARE=1", "HOME=" + home.string(),
+       "XDG_STATE_HOME=" + (home / "state").string(),
+       "XDG_CONFIG_HOME=" + (home / "config").string(),
+       "XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_DATA_HOME=" + (home / "data").string(),
+       "SCREENDIR=" + (home / "screen").string(), "TMUX_TMPDIR=" + (home / "tmux").string(),
+       "XDG_RUNTIME_DIR=" + (home / "run").string()},
+      {"TMUX", "STY", "MLTERM", "KITTY_WINDOW_ID", "XTERM_VERSION", "COLORTERM", "VTE_VERSION",
+       "KONSOLE_VERSION", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"},
+      dir.path().string()});
+  std::string window;
+  if (std::string(t.window) == "Konsole") {
+    // Konsole names its window after the directory and the program.
+    std::string ids;
+    x.xdotool({"search", "--sync", "--onlyvisible", "--class", "konsole"}, &ids);
+    window = ids.substr(0, ids.find('\n'));
+    if (x.xdotool({"windowfocus", "--sync", window}) != 0) window.clear();
+  } else {
+    window = x.focusWindowNamed(t.window);
+  }
   ASSERT_FALSE(window.empty()) << (terminal.running() ? "running" : "ended") << ": "
-                               << terminal.output();
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  for (const char* keys : {"nnnn12", "1", "11", "4", "3", "1", "1"}) {
-    EXPECT_EQ(x.xdotool({"type", "--delay", "20", keys}), 0);
-    EXPECT_EQ(x.xdotool({"key", "Return"}), 0);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-
-  std::vector<RgbImage> shots;
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    auto shot = x.screenshot(window);
-    ASSERT_TRUE(shot.has_value());
-    shots.push_back(*shot);
-  }
-  const bool still = samePicture(shots[0], shots[1]) && samePicture(shots[1], shots[2]);
-  EXPECT_TRUE(still) << "the screen changes while nobody types";
-
-  // F12: the screenshot is saved; the title is the terminal's again at once
-  // where it cannot be put back, or after the next key where it can.
-  EXPECT_EQ(x.xdotool({"key", "F12"}), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  int pictures = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    pictures += entry.path().extension() == ".png";
-  EXPECT_EQ(pictures, 1);
-  EXPECT_EQ(x.xdotool({"type", "5"}), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                               << terminal.output() << terminal.errors();
   std::string title;
   EXPECT_EQ(x.xdotool({"getwindowname", window}, &title), 0);
-  EXPECT_EQ(title.find("triven: screenshot"), std::string::npos) << title;
+
+  // F12's picture is saved once the program has taken every key before it
+  // and sent its frame.
+  XdoKeys keys{x};
+  int pictures = 0;
+  const auto screenshotSaved = [&] {
+    keys.key(keys::kOther);
+    ++pictures;
+    for (int i = 0; i < 600 && picturesIn(dir.path()) < pictures; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return picturesIn(dir.path()) == pictures;
+  };
+  ASSERT_TRUE(screenshotSaved()) << "the program did not start";
+  scriptRaceUpToEditor(keys, kRunners);
+  scriptRaceCorrection(keys);
+  ASSERT_TRUE(screenshotSaved()) << "the race's keys were not all taken";
+
+  // The terminal has drawn the frame when two screenshots 300 ms apart are
+  // the same; a third is the same again.
+  std::vector<RgbImage> shots;
+  for (int i = 0; i < 60 && shots.size() < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto shot = x.screenshot(window);
+    ASSERT_TRUE(shot.has_value());
+    if (!shots.empty() && shot->rgb != shots.back().rgb && shots.size() < 2) shots.clear();
+    shots.push_back(*shot);
+  }
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_TRUE(shots[1].rgb == shots[0].rgb && shots[2].rgb == shots[1].rgb)
+      << "the screen changes while nobody types";
+  if (const char* keep = std::getenv("TRIVEN_TERMINAL_SHOTS")) {
+    std::ofstream out(std::filesystem::path(keep) / (std::string(t.name) + ".ppm"),
+                      std::ios::binary);
+    out << "P6\n" << shots[2].width << " " << shots[2].height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shots[2].rgb.data()),
+              static_cast<std::streamsize>(shots[2].rgb.size()));
+  }
+
+  const PlayedRace played = playRace([](ScriptedFrontend& f) {
+    scriptRaceUpToEditor(f, kRunners);
+    scriptRaceCorrection(f);
+  });
+  const TermImage image = composeImage(played.screen, played.plane, ImageOptions{kScreenRows});
+  const std::optional<Cells> cells = cellsOf(shots[2]);
+  ASSERT_TRUE(cells.has_value()) << "no screen in the window";
+  const int gap = longestGapInTheLeftLine(shots[2], image, *cells);
+  ASSERT_GE(gap, 0) << "no vertical line";
+  if (t.wholeLines) {
+    EXPECT_LE(gap, 1) << "the table's left line has a gap of " << gap << " px";
+  }
+  std::cout << "[          ] " << t.name << ": the left line's longest gap " << gap << " px\n";
+  // The title after F12 and a key is as it was: put back, or never changed.
+  EXPECT_EQ(x.xdotool({"type", "5"}), 0);
+  std::string now;
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(x.xdotool({"getwindowname", window}, &now), 0);
+    if (now == title) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(now, title);
   terminal.signal(SIGTERM);
-  terminal.wait(5000);
+  EXPECT_GE(terminal.wait(5000), 0) << "the terminal did not end";
+  // Nothing it started runs on (a multiplexer's server, the program).
+  std::vector<int> left;
+  for (int i = 0; i < 100; ++i) {
+    left = processesWith("HOME=" + home.string());
+    if (left.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(left.empty()) << left.size() << " processes left, the first " << left.front();
+  for (const int pid : left) kill(pid, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(InXvfb, TerminalsTest, ::testing::ValuesIn(terminals()),
