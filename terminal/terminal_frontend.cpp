@@ -76,14 +76,24 @@ void TerminalFrontend::askTerminal() {
     const bool askWidth = options_.charset == Charset::Utf8;
     write(TerminalProbe::questions(askWidth));
     probe_ = TerminalProbe(nowMillis(), askWidth);
+    answersDue_ = true;
     for (KeyDecoder::Millis now = nowMillis(); !hungUp_ && !probe_.finished(now);
          now = nowMillis()) {
       pollfd p{in_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(probe_.left(now))) > 0) readInput();
     }
   }
+  useAnswers();
+}
+
+void TerminalFrontend::useAnswers() {
+  // Answers that come after the wait (a slow terminal, a long way over
+  // ssh) are taken when they come: the screen is drawn again for them.
+  if (probe_.answers().primary) answersDue_ = false;
   options_.traits = terminalTraits(probe_.answers(), options_.environment);
   renderer_ = Renderer(options_.colours, options_.charset, options_.traits);
+  image_.invalidate();
+  drawn_.forget();
 }
 
 void TerminalFrontend::restore() {
@@ -311,6 +321,7 @@ void TerminalFrontend::releaseHeldKeys(KeyDecoder::Millis now) {
 void TerminalFrontend::feedKeys(std::string_view bytes, KeyDecoder::Millis now) {
   releaseHeldKeys(now);
   decoder_.feed(probe_.feed(bytes, now), now);
+  if (answersDue_ && started_ && probe_.finished(now) && probe_.answers().primary) useAnswers();
 }
 
 void TerminalFrontend::waitForInput(bool block) {

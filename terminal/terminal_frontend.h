@@ -97,6 +97,8 @@ class TerminalFrontend : public Frontend {
   // Asks the terminal what it is and waits for its answers, the keys typed
   // meanwhile kept; the traits from them.
   void askTerminal();
+  // The traits from what the terminal has answered (and its names).
+  void useAnswers();
   // Bytes read: the terminal's answers taken out, the rest to the decoder.
   void feedKeys(std::string_view bytes, KeyDecoder::Millis now);
   // Bytes the probe held that are keys after all, once their time is up.
@@ -115,6 +117,8 @@ class TerminalFrontend : public Frontend {
   // Keeps the answers to the questions at start, late ones too, out of the
   // keys.
   TerminalProbe probe_;
+  // Asked, and the primary attributes' answer not come yet.
+  bool answersDue_ = false;
   termios saved_{};
   bool started_ = false;
   bool restored_ = false;

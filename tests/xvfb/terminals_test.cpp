@@ -1,7 +1,7 @@
 // The program in the terminals people run it in, each in Xvfb at 80 x 25
 // with a home of its own, through a 12-runner race to its result: the table
 // holds still (three screenshots 300 ms apart are the same picture: nothing
-// blinks), the table's left line has no gap of more
+// blinks), the marks are whole, the table's left line has no gap of more
 // than a pixel where the terminal can draw it so, and after F12 the title
 // is put back or was never changed. A terminal that is not installed is
 // skipped, and said so.
@@ -40,6 +40,10 @@ struct Terminal {
   // Draws the program's vertical lines edge to edge (▏▕ of its own, or
   // ⎸⎹ whole in its font); the others draw ⎸⎹ from a font that leaves gaps.
   bool wholeLines = true;
+  int rows = kScreenRows;  // the program's rows (tmux keeps one for itself)
+  // Its glyphs for the marks are symmetric when whole (rxvt-unicode's
+  // fallback ○ is not).
+  bool symmetricMarks = true;
 };
 
 const char* const kTitle = "triven-test";
@@ -68,6 +72,8 @@ const std::vector<Terminal>& terminals() {
        {"urxvt", "-geometry", "80x25+0+0", "-title", kTitle, "-e"},
        {},
        kTitle,
+       false,
+       kScreenRows,
        false},
       {"kitty",
        {"kitty", "--title", kTitle, "-o", "initial_window_width=80c", "-o",
@@ -76,12 +82,13 @@ const std::vector<Terminal>& terminals() {
        {}},
       {"GNU screen in xterm",
        {"xterm", "-fn", kUnifont, "-geometry", "80x25+0+0", "-T", kTitle, "-e"},
-       {"screen"},
-       kTitle,
-       false},
+       {"screen"}},
       {"tmux in xterm",
        {"xterm", "-fn", kUnifont, "-geometry", "80x25+0+0", "-T", kTitle, "-e"},
-       {"tmux"}},
+       {"tmux"},
+       kTitle,
+       true,
+       kScreenRows - 1},
   };
   return list;
 }
@@ -110,7 +117,7 @@ struct Cells {
   int y(int row) const { return top + static_cast<int>((row - 1) * height + 0.5); }
 };
 
-std::optional<Cells> cellsOf(const RgbImage& shot) {
+std::optional<Cells> cellsOf(const RgbImage& shot, int rows) {
   std::map<Rgb, int> counts;
   for (int y = 0; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x) ++counts[pixel(shot, x, y)];
@@ -132,7 +139,7 @@ std::optional<Cells> cellsOf(const RgbImage& shot) {
   cells.left = left;
   cells.top = top;
   cells.width = (right - left + 1) / double(kScreenColumns);
-  cells.height = (bottom - top + 1) / double(kScreenRows);
+  cells.height = (bottom - top + 1) / double(rows);
   if (cells.width < 5 || cells.height < 10) return std::nullopt;
   return cells;
 }
@@ -148,8 +155,10 @@ bool isRightEdge(const TermCell& cell) {
 
 // The longest run of pixel rows down the table's leftmost vertical line
 // (the cell edge where the first line glyphs stand) in which no pixel near
-// that edge has the line's colour; -1 when no line is found.
-int longestGapInTheLeftLine(const RgbImage& shot, const TermImage& image, const Cells& cells) {
+// that edge has the line's colour, which `line` is given; -1 when no line
+// is found.
+int longestGapInTheLeftLine(const RgbImage& shot, const TermImage& image, const Cells& cells,
+                            Rgb& line) {
   int edge = 0, first = 0, last = 0;  // the edge is that of the column's left side
   for (int c = 1; c <= kScreenColumns && edge == 0; ++c)
     for (int r = 1; r <= image.rows; ++r)
@@ -173,9 +182,9 @@ int longestGapInTheLeftLine(const RgbImage& shot, const TermImage& image, const 
     for (int x = x0; x < x1; ++x)
       if (!(pixel(shot, x, y) == cells.background)) ++counts[pixel(shot, x, y)];
   if (counts.empty()) return y1 - y0 + 1;
-  const Rgb line = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                     return a.second < b.second;
-                   })->first;
+  line = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+           return a.second < b.second;
+         })->first;
   int gap = 0, longest = 0;
   for (int y = y0; y <= y1; ++y) {
     bool seen = false;
@@ -184,6 +193,50 @@ int longestGapInTheLeftLine(const RgbImage& shot, const TermImage& image, const 
     longest = std::max(longest, gap);
   }
   return longest;
+}
+
+// ◎ ○ ▲ △, which a terminal draws one cell wide or two.
+bool isMark(const TermCell& cell) {
+  for (const char* mark : {"\u25CE", "\u25CB", "\u25B2", "\u25B3"})
+    if (cell.character() == mark) return true;
+  return false;
+}
+
+int contrast(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// How much of a mark's ink its mirror image matches, pixel by pixel (a
+// pixel off either way), about the upright axis it matches best: near 1 for
+// a mark drawn whole, far less for one cut in the middle, its right half
+// painted over by the next cell (◎ as €, △ as ∠). Ink is what stands out
+// from the cells' background, weighed by how much (the edges of a glyph
+// are shaded), the line's colour left out.
+double markSymmetry(const RgbImage& shot, const Cells& cells, int row, int column, Rgb line) {
+  const int x0 = cells.x(column) + 1, x1 = cells.x(column + 2) - 1;
+  const int y0 = cells.y(row) + 1, y1 = cells.y(row + 1) - 4;
+  // How strongly a pixel stands out (0 outside the cells and for the line).
+  const auto ink = [&](int x, int y) {
+    if (x < x0 || x >= x1) return 0;
+    const Rgb p = pixel(shot, x, y);
+    const int strength = contrast(p, cells.background);
+    return contrast(p, line) > 60 && strength > 60 ? strength : 0;
+  };
+  double best = 0;
+  // Every axis across the two cells, on a pixel or between two (twice its x).
+  for (int twiceMiddle = 2 * x0; twiceMiddle < 2 * x1; ++twiceMiddle) {
+    long all = 0, matched = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const int here = ink(x, y);
+        if (here == 0) continue;
+        all += here;
+        const int m = twiceMiddle - x;
+        matched += std::min(here, std::max({ink(m, y), ink(m - 1, y), ink(m + 1, y)}));
+      }
+    if (all > 0) best = std::max(best, double(matched) / double(all));
+  }
+  return best;
 }
 
 int picturesIn(const std::filesystem::path& dir) {
@@ -268,30 +321,43 @@ TEST_P(TerminalsTest, TheLineWholeNothingBlinksAndNoTitleStays) {
   // F12's picture is saved once the program has taken every key before it
   // and sent its frame.
   XdoKeys keys{x};
-  int pictures = 0;
-  const auto screenshotSaved = [&] {
-    keys.key(keys::kOther);
-    ++pictures;
-    for (int i = 0; i < 600 && picturesIn(dir.path()) < pictures; ++i)
+  const auto pictureAfter = [&](int before, int ms) {
+    for (int waited = 0; waited < ms && picturesIn(dir.path()) <= before; waited += 50)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return picturesIn(dir.path()) == pictures;
+    return picturesIn(dir.path()) > before;
   };
-  ASSERT_TRUE(screenshotSaved()) << "the program did not start";
+  // A key typed before the program has taken its terminal is thrown away
+  // with the terminal's input: F12 again until its picture comes.
+  bool started = false;
+  for (int attempt = 0; attempt < 15 && !started; ++attempt) {
+    keys.key(keys::kOther);
+    started = pictureAfter(0, 2000);
+  }
+  ASSERT_TRUE(started) << "the program did not start";
+  const int pictures = picturesIn(dir.path());
   scriptRaceUpToEditor(keys, kRunners);
   scriptRaceCorrection(keys);
-  ASSERT_TRUE(screenshotSaved()) << "the race's keys were not all taken";
+  keys.key(keys::kOther);
+  ASSERT_TRUE(pictureAfter(pictures, 30000)) << "the race's keys were not all taken";
 
   // The terminal has drawn the frame when two screenshots 300 ms apart are
-  // the same; a third is the same again.
+  // the same; two more, 300 ms apart, are the same again.
+  std::optional<RgbImage> before;
   std::vector<RgbImage> shots;
-  for (int i = 0; i < 60 && shots.size() < 3; ++i) {
+  for (int i = 0; i < 100 && shots.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto shot = x.screenshot(window);
     ASSERT_TRUE(shot.has_value());
-    if (!shots.empty() && shot->rgb != shots.back().rgb && shots.size() < 2) shots.clear();
+    if (before && shot->rgb == before->rgb) shots.push_back(*shot);
+    before = shot;
+  }
+  ASSERT_FALSE(shots.empty()) << "the window never held still";
+  for (int i = 0; i < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto shot = x.screenshot(window);
+    ASSERT_TRUE(shot.has_value());
     shots.push_back(*shot);
   }
-  ASSERT_EQ(shots.size(), 3u);
   EXPECT_TRUE(shots[1].rgb == shots[0].rgb && shots[2].rgb == shots[1].rgb)
       << "the screen changes while nobody types";
   if (const char* keep = std::getenv("TRIVEN_TERMINAL_SHOTS")) {
@@ -306,15 +372,34 @@ TEST_P(TerminalsTest, TheLineWholeNothingBlinksAndNoTitleStays) {
     scriptRaceUpToEditor(f, kRunners);
     scriptRaceCorrection(f);
   });
-  const TermImage image = composeImage(played.screen, played.plane, ImageOptions{kScreenRows});
-  const std::optional<Cells> cells = cellsOf(shots[2]);
+  const TermImage image = composeImage(played.screen, played.plane, ImageOptions{t.rows});
+  const std::optional<Cells> cells = cellsOf(shots[2], t.rows);
   ASSERT_TRUE(cells.has_value()) << "no screen in the window";
-  const int gap = longestGapInTheLeftLine(shots[2], image, *cells);
+  Rgb grid;
+  const int gap = longestGapInTheLeftLine(shots[2], image, *cells, grid);
   ASSERT_GE(gap, 0) << "no vertical line";
   if (t.wholeLines) {
     EXPECT_LE(gap, 1) << "the table's left line has a gap of " << gap << " px";
   }
   std::cout << "[          ] " << t.name << ": the left line's longest gap " << gap << " px\n";
+  int marks = 0;
+  std::string cut;
+  for (int r = 1; r <= image.rows; ++r)
+    for (int c = 1; c < kScreenColumns; ++c) {
+      if (!isMark(image.at(r, c))) continue;
+      ++marks;
+      // Whole marks measured 0.91 to 1 in every terminal here; cut ones (st
+      // with the blank in the line's colour) 0.58 to 0.73.
+      const double symmetry = markSymmetry(shots[2], *cells, r, c, grid);
+      if (symmetry < 0.85)
+        cut += "row " + std::to_string(r) + ", column " + std::to_string(c) + " (" +
+               std::to_string(symmetry) + "); ";
+    }
+  EXPECT_GT(marks, 0);
+  if (t.symmetricMarks) {
+    EXPECT_EQ(cut, "") << "marks cut";
+  }
+
   // The title after F12 and a key is as it was: put back, or never changed.
   EXPECT_EQ(x.xdotool({"type", "5"}), 0);
   std::string now;
