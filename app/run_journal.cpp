@@ -22,7 +22,9 @@ std::string notKeptNote(const std::string& why) {
 }
 
 // A journal's store that tells, once, when the journal can no longer be
-// kept (a full disk, a folder gone): the journal then drops it.
+// kept (a full disk, a folder gone): the journal then drops it. It hands
+// every call of JournalStore on to the file's store: a call it did not
+// pass on would be lost.
 class ReportingStore : public JournalStore {
  public:
   ReportingStore(std::unique_ptr<JournalStore> store, std::string path,

@@ -276,6 +276,17 @@ TEST_F(WindowKeyTest, F12SavesThePictureShownAndTheProgramNeverSeesIt) {
   EXPECT_EQ(frontend.title(), "triven");
 }
 
+TEST_F(WindowKeyTest, ANoteShowsInTheTitleUntilItsTimeIsUp) {
+  WindowOptions options;
+  options.titleNoteMillis = 50;
+  open(options);
+  frontend.note("triven: no journal is kept");
+  EXPECT_EQ(frontend.title(), "triven: no journal is kept");
+  pushLater(200, SDLK_RETURN);
+  ASSERT_EQ(next(), keys::kReturn);
+  EXPECT_EQ(frontend.title(), "triven");
+}
+
 TEST_F(WindowKeyTest, AScreenshotThatCannotBeWrittenSaysSoAndTheKeysGoOn) {
   WindowOptions options;
   options.screenshotDirectory = "/nonexistent-triven-directory";
