@@ -122,7 +122,23 @@ PtySession::~PtySession() {
 static std::string toUtf8(std::string& rest, std::string_view bytes, Charset charset) {
   std::string in = rest + std::string(bytes);
   rest.clear();
-  if (charset == Charset::Utf8) return in;
+  if (charset == Charset::Utf8) {
+    // libvterm takes a character cut between two writes for invalid bytes:
+    // an incomplete last character waits for the next read.
+    std::size_t lead = in.size();
+    while (lead > 0 && in.size() - lead < 4 &&
+           (static_cast<unsigned char>(in[lead - 1]) & 0xC0) == 0x80)
+      --lead;
+    if (lead > 0) {
+      const auto b = static_cast<unsigned char>(in[lead - 1]);
+      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (in.size() - (lead - 1) < length) {
+        rest = in.substr(lead - 1);
+        in.resize(lead - 1);
+      }
+    }
+    return in;
+  }
   std::string out;
   for (std::size_t i = 0; i < in.size();) {
     const auto b = static_cast<unsigned char>(in[i]);

@@ -2,7 +2,8 @@
 // (SIGTERM) or hung up (SIGHUP) at a random key of two whole races, then
 // `triven --resume` and the rest of the keys, ends with the screen and the
 // log of the same keys played in one uninterrupted run by the scripted
-// front-end.
+// front-end (and, in a build with the picture, the real screen of that run,
+// as F12 saves it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,19 +16,23 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/machine.h"
-#include "picture/picture.h"
 #include "pty_checks.h"
 #include "pty_session.h"
 #include "resume_fixture.h"
 #include "scripted/scripted_frontend.h"
-#include "test_support/png_decode_fixture.h"
+#include "terminal/term_image.h"
 #include "test_support/race_script.h"
+#ifdef TRIVEN_HAVE_PICTURE
+#include "picture/picture.h"
+#include "test_support/png_decode_fixture.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -111,7 +116,9 @@ std::deque<DateTime> clockReadings(const std::string& log) {
 
 struct Played {
   std::vector<std::string> rows;  // 1 to 24, blanks at the end cut
-  Picture picture;                // the real screen at the last frame
+#ifdef TRIVEN_HAVE_PICTURE
+  Picture picture;  // the real screen at the last frame
+#endif
   std::string log;
 };
 
@@ -133,12 +140,37 @@ Played scripted(std::size_t count, std::deque<DateTime> times, const std::string
   }
   Played played;
   for (int r = 1; r <= 24; ++r) played.rows.push_back(trimmed(machine.screen().rowText(r)));
+#ifdef TRIVEN_HAVE_PICTURE
   played.picture = composePicture(machine.screen(), machine.plane());
+#endif
   for (const auto& entry : fs::directory_iterator(dir.path)) played.log += readFile(entry.path());
   fs::current_path(before);
   return played;
 }
 
+// The characters of each row without the blanks: a terminal draws the
+// grid's vertical lines in blank cells, and a character that some terminals
+// draw one cell wide with a blank after it.
+std::vector<std::string> charactersOf(std::vector<std::string> rows) {
+  for (std::string& row : rows) {
+    for (std::string_view line : {kLeftEdgeLine, kRightEdgeLine, kLeftEdgeBlock, kRightEdgeBlock})
+      for (auto at = row.find(line); at != std::string::npos; at = row.find(line, at))
+        row.erase(at, line.size());
+    std::erase(row, ' ');
+  }
+  return rows;
+}
+
+// The characters the terminal shows once they are those of `rows`, or
+// after a while (the frame follows the key's record in the journal).
+std::vector<std::string> charactersOnceShowing(PtySession& s,
+                                               const std::vector<std::string>& rows) {
+  const std::vector<std::string> expected = charactersOf(rows);
+  s.waitFor([&] { return charactersOf(rowsOf(s)) == expected; }, 10000);
+  return charactersOf(rowsOf(s));
+}
+
+#ifdef TRIVEN_HAVE_PICTURE
 // The picture of the screen shown now, as F12 saves it (the program never
 // sees the key): empty when none was saved.
 Picture screenshot(PtySession& s, const fs::path& directory) {
@@ -156,6 +188,7 @@ Picture screenshot(PtySession& s, const fs::path& directory) {
   fs::remove(saved);
   return png.picture;
 }
+#endif
 
 TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
   const std::size_t total = allKeys().size();
@@ -200,10 +233,20 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     EXPECT_EQ(s.output().find('\a'), std::string::npos) << "the replay makes no sound";
     const fs::path logPath = dirs.run.path / todaysLogName();
     const std::deque<DateTime> early = clockReadings(fs::exists(logPath) ? readFile(logPath) : "");
-    EXPECT_TRUE(screenshot(s, dirs.run.path) == scripted(typed, early).picture)
+    const Played resumed = scripted(typed, early);
+    EXPECT_EQ(charactersOnceShowing(s, resumed.rows), charactersOf(resumed.rows))
         << "the screen as at the last key";
+#ifdef TRIVEN_HAVE_PICTURE
+    EXPECT_TRUE(screenshot(s, dirs.run.path) == resumed.picture)
+        << "the picture as at the last key";
+#endif
     ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), typed, total - 1, restartKey()));
+    const Played closingScreen = scripted(total - 1, clockReadings(readFile(logPath)));
+    EXPECT_EQ(charactersOnceShowing(s, closingScreen.rows), charactersOf(closingScreen.rows))
+        << "the closing question's screen";
+#ifdef TRIVEN_HAVE_PICTURE
     const Picture closing = screenshot(s, dirs.run.path);
+#endif
     ASSERT_TRUE(typeTaken(s, dirs.folder(), allKeys(), total - 1, total, restartKey()));
     EXPECT_EQ(s.waitExit(8000), 0);
     EXPECT_EQ(s.errorOutput(), "");
@@ -213,8 +256,10 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
     const Played whole = scripted(total, clockReadings(log));
     EXPECT_EQ(log, whole.log) << "the log of one uninterrupted run";
     EXPECT_EQ(rowsOf(s), whole.rows);
+#ifdef TRIVEN_HAVE_PICTURE
     EXPECT_TRUE(closing == scripted(total - 1, clockReadings(log)).picture)
-        << "the closing question's screen";
+        << "the closing question's picture";
+#endif
     EXPECT_EQ(fs::directory_iterator(dirs.home.path), fs::directory_iterator())
         << "nothing written where the resume was started";
   }
