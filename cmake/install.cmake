@@ -88,17 +88,11 @@ string(CONCAT CPACK_DEBIAN_WINDOW_DESCRIPTION
 # The window's package depends on the terminal's, at the same version.
 set(CPACK_COMPONENT_WINDOW_DEPENDS terminal)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# The dependencies come from the libraries each binary links (the C++
-# runtime and zlib; SDL2 for the window alone). Without dpkg-shlibdeps
-# (Debian: dpkg-dev) only the C++ runtime is declared.
-find_program(TRIVEN_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TRIVEN_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  message(STATUS "dpkg-shlibdeps not found (Debian: dpkg-dev): the packages declare "
-                 "only the C++ runtime as their dependencies")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
-endif()
+# The dependencies come from the libraries each binary links (SDL2 for the
+# window alone), through dpkg-shlibdeps; cpack stops and names what to
+# install where it is missing.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_tools.cmake)
 include(CPack)
 
 # Checks the install tree and the packages: the files, the manual pages as

@@ -60,7 +60,10 @@ for package in "${packages[@]}"; do
   [ -f "$program" ] && file "$program" | grep -q 'not stripped' && fail "$package is installed unstripped"
 done
 
-# The manual pages: no warning from groff, and the sections a reader looks for.
+# The manual pages: no warning from groff, and the sections a reader looks
+# for. man renders for the locale's character set: they are read in a UTF-8
+# locale chosen here (the C library's own, whatever the locale this runs in),
+# and where the locale is C their first lines say how to read them.
 for package in "${packages[@]}"; do
   manual="$work/root/usr/share/man/man1/$package.1.gz"
   [ -f "$manual" ] || continue
@@ -69,8 +72,17 @@ for package in "${packages[@]}"; do
     fail "groff warns about $package.1:"
     cat "$work/groff.log" >&2
   fi
-  MANWIDTH=80 man -l "$manual" 2>"$work/man.log" >"$work/man.txt" || fail "man -l fails on $package.1"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual" 2>"$work/man.log" >"$work/man.txt" ||
+    fail "man -l fails on $package.1"
   [ -s "$work/man.log" ] && fail "man -l warns about $package.1: $(cat "$work/man.log")"
+  if [ "$package" = triven ]; then
+    grep -q 'トリヴェン Ver.3.0' "$work/man.txt" || fail "triven.1 in UTF-8 does not show its Japanese"
+    LC_ALL=C MANWIDTH=80 man -l "$manual" 2>"$work/man.log" >"$work/man-c.txt" ||
+      fail "man -l fails on $package.1 in the C locale"
+    [ -s "$work/man.log" ] && fail "man -l warns about $package.1 in the C locale: $(cat "$work/man.log")"
+    sed -n '1,6p' "$work/man-c.txt" | tr -s ' \n' ' ' | grep -q 'read this page with: LC_ALL=C.UTF-8 man triven' ||
+      fail "triven.1 in the C locale does not say first how to read it: $(sed -n '1,6p' "$work/man-c.txt")"
+  fi
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES 'EXIT STATUS'; do
     grep -q "^$section\$" "$work/man.txt" || fail "$package.1 has no $section section"
   done
@@ -83,6 +95,16 @@ done
 # The packages.
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB fails"; }
+# Without dpkg-shlibdeps the packages would lack their libraries'
+# dependencies: cpack stops and names what to install, and makes none.
+if cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/no-shlibdeps" \
+  -D TRIVEN_CPACK_SHLIBDEPS="$work/none/dpkg-shlibdeps" >"$work/cpack-no-shlibdeps.log" 2>&1; then
+  fail "cpack without dpkg-shlibdeps makes packages"
+fi
+grep -q 'cpack needs dpkg-dev' "$work/cpack-no-shlibdeps.log" &&
+  tr -s ' \n' ' ' <"$work/cpack-no-shlibdeps.log" | grep -q 'apt-get install dpkg-dev' ||
+  fail "cpack without dpkg-shlibdeps does not say what to install: $(cat "$work/cpack-no-shlibdeps.log")"
+[ -n "$(find "$work/no-shlibdeps" -name '*.deb' 2>/dev/null)" ] && fail "cpack without dpkg-shlibdeps left a package"
 architecture="$(dpkg --print-architecture)"
 debs=()
 for package in "${packages[@]}"; do
