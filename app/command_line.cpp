@@ -56,8 +56,8 @@ constexpr std::string_view kHelpBody =
     "  iconv -f SHIFT_JIS -t UTF-8 yymmddRZ.TXT\n"
     "\n"
     "Journal: every run keeps its keys in $XDG_STATE_HOME/triven/ (by default\n"
-    "~/.local/state/triven/) until it ends with the closing question or Ctrl+C;\n"
-    "in a folder that is not yours alone no journal is kept.\n"
+    "~/.local/state/triven/) until it ends at the closing question, with Ctrl+C or\n"
+    "with an error it showed; none is kept in a folder that is not yours alone.\n"
     "\n"
     "Exit status: 0 ended (or the window closed), 1 an error (named), 2 usage,\n"
     "an unsuitable terminal or no display, 129 hung up, 130 Ctrl+C, 143 SIGTERM.\n";

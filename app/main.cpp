@@ -27,8 +27,9 @@ std::string unsuitableTerminal(const LocaleCharset& locale) {
   const std::string_view name = term != nullptr ? term : "";
   if (name.empty()) return "needs a terminal that can place the cursor, but TERM is not set";
   if (name == "dumb" || name == "unknown")
-    return "needs a terminal that can place the cursor, such as xterm (TERM=" + std::string(name) +
-           " cannot)";
+    // Short enough for one line of 80 columns, also for TERM=unknown.
+    return "TERM=" + std::string(name) +
+           " cannot place the cursor; triven needs a terminal like xterm";
   if (!locale.charset)
     // The name may come from the environment as it is: shown safely.
     return "the locale's character set is " + shownArgument(locale.codeset) +

@@ -36,7 +36,8 @@ int replaceWithWindowProgram(int scale, bool resume) {
   if (errno == ENOENT) {
     std::fprintf(stderr,
                  "triven: the window is the program triven-window beside triven, and there is "
-                 "none at %s (a build without SDL2 makes none)\n",
+                 "none at %s (it comes in the package triven-window; a build without SDL2 makes "
+                 "none)\n",
                  shown.c_str());
   } else {
     std::fprintf(stderr, "triven: cannot start %s: %s\n", shown.c_str(), std::strerror(errno));

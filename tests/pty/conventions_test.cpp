@@ -189,7 +189,9 @@ TEST(Locale, UnusableTerminalsAreLeftUntouched) {
        "triven: the locale's character set is \\x1B]2;owned\\x07; triven needs UTF-8, EUC-JP or "
        "Shift_JIS (for instance LANG=C.UTF-8)\n"},
       {{"TERM=dumb"},
-       "triven: needs a terminal that can place the cursor, such as xterm (TERM=dumb cannot)\n"},
+       "triven: TERM=dumb cannot place the cursor; triven needs a terminal like xterm\n"},
+      {{"TERM=unknown"},
+       "triven: TERM=unknown cannot place the cursor; triven needs a terminal like xterm\n"},
       {{"TERM"}, "triven: needs a terminal that can place the cursor, but TERM is not set\n"},
   };
   for (const Case& c : cases) {

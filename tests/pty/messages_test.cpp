@@ -59,7 +59,8 @@ TEST(Messages, AWindowWithoutTheWindowProgramNamesWhereItLooked) {
   EXPECT_EQ(r.err,
             "triven: the window is the program triven-window beside triven, and there is "
             "none at " +
-                looked.string() + " (a build without SDL2 makes none)\n");
+                looked.string() +
+                " (it comes in the package triven-window; a build without SDL2 makes none)\n");
 }
 
 }  // namespace
