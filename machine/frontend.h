@@ -59,11 +59,37 @@
 // run out.
 //
 // Keys: a front-end turns its raw input into the kinds of key of
-// machine/key_table.h, hands the program the key the table gives, and acts
-// itself on the keys the table keeps for it (redraw, screenshot); what it
-// learns besides keys (a signal, a hang-up, a closed window) goes ahead of
-// them in the order of WaysOut. An entry point runs the program on a
-// front-end with runProgram (flow/run_program.h).
+// machine/key_table.h and hands them to an InputCore (machine/input_core.h),
+// which keeps the queue, puts what the front-end learns besides keys (a
+// signal, a hang-up, a closed window) ahead of them in the order of
+// WaysOut, gives back the keys the table keeps for the front-end (redraw,
+// screenshot) in their order among the others, and holds the pending beep
+// under the bell's limit, the title's note and its time, and the cursor's
+// place. An entry point runs the program on a front-end with runProgram
+// (flow/run_program.h).
+//
+// A new front-end (a Qt widget, a Windows console) is its drawing and its
+// events alone. It keeps one ShownFrame (or PictureComposer) for what it
+// draws and one InputCore, and in each call above:
+//   1. takes its events as they come, each key as its KeyKind
+//      (InputCore::push), each signal or closing as a way out (hangUp,
+//      askEnd, breakOff);
+//   2. acts on InputCore::takeOwnKey until it gives nothing: Redraw draws
+//      everything again, Screenshot saves the screen as it is now (a port
+//      that reads its events one at a time and reads none while
+//      keyReady() holds may push its own keys as it meets them, as the
+//      window does);
+//   3. draws what changed (the frame), the cursor where cursorChange says,
+//      and rings the bell when takeBell says so; puts its title back when
+//      note().due();
+//   4. hands over InputCore::takeKey when keyReady(), else for a Poll
+//      returns nothing, else sleeps until an event comes or the earliest of
+//      InputCore::deadline() and its own deadlines (a key not yet whole, a
+//      blink).
+// What ESC means: only the correction editor takes it (it leaves the
+// editor), and only the correction editor polls: while the machine waits
+// with KeyWait::Poll or awaitKey, ESC means something; in a Block wait it is
+// a key no question takes.
 #pragma once
 
 #include "machine/clock.h"

@@ -201,8 +201,8 @@ void TerminalFrontend::handleSignals() {
   terminal_signals::Pending p = terminal_signals::take();
   if (!p.any()) return;
   if (p.hangUp) hangUpSignalled_ = true;
-  if (p.terminate) waysOut_.askEnd();
-  if (p.interrupt) waysOut_.breakOff();
+  if (p.terminate) core_.askEnd();
+  if (p.interrupt) core_.breakOff();
   if (p.suspend && !hungUp_) suspend();
   if ((p.resumed || p.resized) && !hungUp_) {
     if (p.resumed) enterRawMode();
@@ -214,8 +214,7 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
   if (hungUp_ || hangUpSignalled_ || tooSmall_) return;
   // One bell for each beep, but a flood of refused keys (a long paste)
   // rings only as often as the limiter lets it.
-  const bool bell = beepPending_ && bells_.allow(nowMillis());
-  beepPending_ = false;
+  const bool bell = core_.takeBell(nowMillis());
   // Nothing new to show: no frame to compute, only the bell.
   if (!drawn_.take(screen, plane).any()) {
     if (bell) write("\a");
@@ -234,14 +233,22 @@ void TerminalFrontend::show(const TextScreen& screen, const GraphicPlane& plane)
   render(screen, plane);
 }
 
+void TerminalFrontend::pullKeys() {
+  // The terminal gone (or SIGHUP): the hang-up goes ahead of every key.
+  if (hungUp_ || hangUpSignalled_) core_.hangUp();
+  // Keys typed before the terminal grew too small wait till it is big again.
+  core_.holdKeys(tooSmall_);
+  if (tooSmall_) return;
+  const KeyDecoder::Millis now = nowMillis();
+  releaseHeldKeys(now);
+  while (std::optional<ReadKey> key = decoder_.next(now)) core_.push(*key);
+}
+
 void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane) {
-  if (titleShown_ && nowMillis() >= titleUntil_) restoreTitle();
-  if (hungUp_ || tooSmall_) return;
-  while (const ReadKey* key = decoder_.peek(nowMillis())) {
-    const KeyUse use = meaningOf(*key).use;
-    if (use == KeyUse::Program) return;
-    decoder_.next(nowMillis());
-    if (use == KeyUse::Redraw) {
+  if (core_.note().due(nowMillis())) restoreTitle();
+  pullKeys();
+  while (const std::optional<KeyUse> use = core_.takeOwnKey()) {
+    if (*use == KeyUse::Redraw) {
       // Something else may have written over the screen.
       renderer_.invalidate();
       drawn_.forget();
@@ -251,42 +258,36 @@ void TerminalFrontend::takeOwnKeys(const TextScreen& screen, const GraphicPlane&
   }
 }
 
-void TerminalFrontend::showTitle(std::string_view text) {
-  titleHeld_ = false;
+void TerminalFrontend::showTitle(std::string_view text, bool heldItsTime) {
   // A title that could not be put back would stay: none at all then.
   if (!options_.traits.titleStack) return;
   // Printable ASCII only: nothing in the title can be taken as a control.
   std::string title;
   for (char c : text.substr(0, 200)) title += (c >= 0x20 && c < 0x7F) ? c : '?';
   // CSI 22;0 t keeps the title the terminal has, CSI 23;0 t brings it back.
-  if (!titleShown_) write("\x1b[22;0t");
+  if (!core_.note().up()) write("\x1b[22;0t");
   write("\x1b]2;" + title + "\x1b\\");
-  titleShown_ = true;
-  titleUntil_ = nowMillis() + kTitleNoteMillis;
+  core_.note().shown(nowMillis(), heldItsTime);
 }
 
 void TerminalFrontend::restoreTitle() {
-  if (!titleShown_) return;
-  titleShown_ = false;
+  if (!core_.note().up()) return;
+  core_.note().down();
   write("\x1b[23;0t");
 }
 
 bool TerminalFrontend::keyReady() {
-  // The terminal gone (or SIGHUP): the hang-up goes ahead of every key.
-  if (hungUp_ || hangUpSignalled_) waysOut_.hangUp();
-  if (!tooSmall_) releaseHeldKeys(nowMillis());
-  return waysOut_.pending() || (!tooSmall_ && decoder_.ready(nowMillis()));
+  pullKeys();
+  return core_.keyReady();
 }
 
 KeyOrWayOut TerminalFrontend::takeKey() {
-  if (std::optional<WayOut> way = waysOut_.take()) {
-    if (*way == WayOut::Break) decoder_.clear();
-    return *way;
-  }
-  const std::optional<ReadKey> key = decoder_.next(nowMillis());
-  // A held note (a journal lost) stays its whole time, keys or not.
-  if (key && !(titleHeld_ && nowMillis() < titleUntil_)) restoreTitle();
-  return key ? meaningOf(*key).key : KeyOrWayOut{};
+  KeyOrWayOut key = core_.takeKey();
+  // A break throws away the bytes of a key not yet whole too.
+  if (core_.flushed()) decoder_.clear();
+  // The note goes with the key that follows it.
+  if (!key.isWayOut() && core_.note().due(nowMillis())) restoreTitle();
+  return key;
 }
 
 void TerminalFrontend::readInput() {
@@ -299,7 +300,7 @@ void TerminalFrontend::readInput() {
         feedKeys(bytes, nowMillis());
       } else if (bytes.find('\x03') != std::string_view::npos) {
         // Typed blind while the notice shows: only the break key counts.
-        waysOut_.breakOff();
+        core_.breakOff();
       }
       return;
     }
@@ -335,8 +336,8 @@ void TerminalFrontend::waitForInput(bool block) {
       if (timeout < 0 || untilThen < timeout) timeout = untilThen;
     }
   }
-  if (block && titleShown_) {
-    const auto left = titleUntil_ - nowMillis();
+  if (const auto noteEnds = core_.deadline(); block && noteEnds) {
+    const auto left = *noteEnds - nowMillis();
     const int untilTitle = left > 0 ? static_cast<int>(left) : 0;
     if (timeout < 0 || untilTitle < timeout) timeout = untilTitle;
   }
@@ -348,8 +349,7 @@ void TerminalFrontend::waitForInput(bool block) {
 KeyOrWayOut TerminalFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
                                       KeyWait wait) {
   if (!options_.startNote.empty() && !hungUp_) {
-    showTitle(options_.startNote);
-    titleHeld_ = heldNote_;
+    showTitle(options_.startNote, heldNote_);
     heldNote_ = false;
     options_.startNote.clear();
   }

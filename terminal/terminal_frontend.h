@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/bell_limiter.h"
 #include "machine/frontend.h"
+#include "machine/input_core.h"
 #include "terminal/charset.h"
 #include "terminal/colour_map.h"
 #include "terminal/key_decoder.h"
@@ -67,7 +67,7 @@ class TerminalFrontend : public Frontend {
 
   KeyOrWayOut nextKey(const TextScreen& screen, const GraphicPlane& plane, KeyWait wait) override;
   void awaitKey(const TextScreen& screen, const GraphicPlane& plane) override;
-  void beep() override { beepPending_ = true; }
+  void beep() override { core_.beep(); }
   DateTime now() override { return localNow(); }
 
  private:
@@ -80,12 +80,16 @@ class TerminalFrontend : public Frontend {
   std::string handBackBytes() const;
   // The notice shown while the terminal is too small.
   std::string tooSmallNotice() const;
+  // Brings the keys the decoder has whole into the core (none while the
+  // terminal is too small), and the hang-up ahead of them.
+  void pullKeys();
   // Takes the keys that are the front-end's own (F12, Ctrl+L) from the
   // front of the queue and acts on them.
   void takeOwnKeys(const TextScreen& screen, const GraphicPlane& plane);
   // A line in the terminal's title, the title before it kept by the
   // terminal; put back at the next key or after kTitleNoteMillis.
-  void showTitle(std::string_view text);
+  // A held note stays its whole time, whatever keys come.
+  void showTitle(std::string_view text, bool heldItsTime = false);
   void restoreTitle();
   // A key (or the break or hang-up) ready to be handed over.
   bool keyReady();
@@ -126,9 +130,9 @@ class TerminalFrontend : public Frontend {
   // SIGHUP came: the run ends as hung up, but the terminal may still be
   // there to be handed back, so writes go on, each given a short time.
   bool hangUpSignalled_ = false;
-  // Signals, hang-ups: ahead of the keys (machine/key_table.h).
-  WaysOut waysOut_;
-  bool beepPending_ = false;
+  // The keys, the ways out ahead of them, the beeps and the title's note
+  // (machine/input_core.h).
+  InputCore core_;
   int wakeFd_ = -1;
 
   int columns_ = kNeededColumns;
@@ -137,11 +141,5 @@ class TerminalFrontend : public Frontend {
   ImageComposer image_;
   // What the last frame sent showed, so that an unchanged one costs nothing.
   ShownFrame drawn_;
-  // Every beep rings the bell; a flood merges (machine/bell_limiter.h).
-  BellLimiter bells_;
-
-  bool titleShown_ = false;
-  bool heldNote_ = false;   // the pending note is held its whole time
-  bool titleHeld_ = false;  // the title shown is such a note
-  KeyDecoder::Millis titleUntil_ = 0;
+  bool heldNote_ = false;  // the pending note is held its whole time
 };

@@ -35,66 +35,51 @@ void WebFrontend::saveScreen() {
 void WebFrontend::startAgain() {
   composer_.invalidate();
   text_.forget();
-  cursorRow_ = cursorColumn_ = 0;
-  cursorShown_ = true;
-  beepPending_ = false;
+  core_.newRun();
 }
 
 void WebFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
-  const bool cursorShown = screen.cursorShown();
   PixelRect changed = composer_.update(screen, plane);
   if (!changed.empty()) {
     toRgba8(composer_.picture(), changed, rgba_.data());
     browser::draw(rgba_.data(), changed.x, changed.y, changed.width, changed.height);
   }
-  if (screen.cursorRow() != cursorRow_ || screen.cursorColumn() != cursorColumn_ ||
-      cursorShown != cursorShown_) {
-    cursorRow_ = screen.cursorRow();
-    cursorColumn_ = screen.cursorColumn();
-    cursorShown_ = cursorShown;
-    browser::placeCursor(cursorRow_, cursorColumn_, cursorShown_);
-  }
+  if (const std::optional<CursorState> cursor = core_.cursorChange(screen))
+    browser::placeCursor(cursor->row, cursor->column, cursor->shown);
   text_.update(screen, plane);
-  if (beepPending_) {
-    beepPending_ = false;
-    if (bells_.allow(static_cast<BellLimiter::Millis>(emscripten_get_now()))) browser::beep();
-  }
+  if (core_.takeBell(static_cast<InputCore::Millis>(emscripten_get_now()))) browser::beep();
 }
 
-bool WebFrontend::takeKey(KeyOrWayOut& key) {
-  while (const std::optional<ReadKey> read = browser::takeKey()) {
-    const KeyMeaning meaning = meaningOf(*read);
-    switch (meaning.use) {
-      case KeyUse::Program:
-        key = meaning.key;
-        return true;
-      case KeyUse::Redraw:
+bool WebFrontend::pullKeys() {
+  for (;;) {
+    while (const std::optional<KeyUse> use = core_.takeOwnKey()) {
+      if (*use == KeyUse::Redraw)
         // The next frame is drawn whole (the page leaves Ctrl+L to the
         // browser: nothing writes over a canvas).
         composer_.invalidate();
-        break;
-      case KeyUse::Screenshot:
+      else
         saveScreen();
-        break;
     }
+    if (core_.keyReady()) return true;
+    const std::optional<ReadKey> read = browser::takeKey();
+    if (!read) return false;
+    core_.push(*read);
   }
-  return false;
 }
 
 KeyOrWayOut WebFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
                                  KeyWait wait) {
   present(screen, plane);
-  KeyOrWayOut key;
-  while (!takeKey(key)) {
+  while (!pullKeys()) {
     if (wait == KeyWait::Poll) return {};
     browser::waitForKey();
   }
-  return key;
+  return core_.takeKey();
 }
 
 void WebFrontend::awaitKey(const TextScreen& screen, const GraphicPlane& plane) {
   present(screen, plane);
-  if (!browser::keyPending()) browser::waitForKey();
+  if (!core_.anythingQueued() && !browser::keyPending()) browser::waitForKey();
 }
 
 DateTime WebFrontend::now() {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/bell_limiter.h"
 #include "machine/frontend.h"
+#include "machine/input_core.h"
 #include "picture/composer.h"
 #include "web/text_copy.h"
 
@@ -25,7 +25,7 @@ class WebFrontend : public Frontend {
   void show(const TextScreen& screen, const GraphicPlane& plane) override {
     present(screen, plane);
   }
-  void beep() override { beepPending_ = true; }
+  void beep() override { core_.beep(); }
   DateTime now() override;
 
   // A new run on a new machine: its first frame is drawn whole.
@@ -38,17 +38,15 @@ class WebFrontend : public Frontend {
   // Draws what changed since the last frame, moves the cursor mark (shown
   // or not, as the screen says), rings the bell.
   void present(const TextScreen& screen, const GraphicPlane& plane);
-  // The key the page has queued, as the program reads it; nothing when none.
-  bool takeKey(KeyOrWayOut& key);
+  // Takes the page's keys into the core, one at a time, acting on the
+  // front-end's own ones, until the program has a key; false when the page
+  // has none.
+  bool pullKeys();
 
   PictureComposer composer_;
   TextCopy text_;
   std::vector<std::uint8_t> rgba_;
-  // The cursor mark as the page shows it.
-  int cursorRow_ = 0;
-  int cursorColumn_ = 0;
-  bool cursorShown_ = true;
-  // Every beep rings; a flood merges (machine/bell_limiter.h).
-  bool beepPending_ = false;
-  BellLimiter bells_;
+  // The keys, the beeps and the cursor mark as the page shows it
+  // (machine/input_core.h).
+  InputCore core_;
 };

@@ -94,7 +94,8 @@ std::string WindowFrontend::open(const WindowOptions& options) {
   SDL_StartTextInput();
   window_signals::start();
   x_connection::watch(window_);
-  if (!options.startNote.empty()) titleBackAt_ = nowMillis() + options_.titleNoteMillis;
+  core_ = InputCore({static_cast<InputCore::Millis>(options_.titleNoteMillis), false});
+  if (!options.startNote.empty()) core_.note().shown(coreNow());
   return {};
 }
 
@@ -166,7 +167,9 @@ void WindowFrontend::refresh(const PixelRect& changed) {
   }
   // The bar as it should be now: a blink changes only its own pixels.
   std::optional<Bar> wanted;
-  if (cursorWanted_ && blink_.shownAt(nowMillis())) wanted = cursor_;
+  const CursorState& cursor = core_.cursor();
+  if (cursor.shown && blink_.shownAt(nowMillis()))
+    wanted = Bar{cursor.row, cursor.column, cursorColour_};
   if (wanted != drawnBar_) {
     if (drawnBar_) {
       paintArea(picture, cursorBarRect(drawnBar_->row, drawnBar_->column), layout_, out);
@@ -185,12 +188,11 @@ void WindowFrontend::refresh(const PixelRect& changed) {
 void WindowFrontend::present(const TextScreen& screen, const GraphicPlane& plane) {
   if (surface_ == nullptr) return;
   const PixelRect changed = composer_.update(screen, plane);
-  const Bar bar{screen.cursorRow(), screen.cursorColumn(), cursorColour(screen)};
-  const bool cursorWanted = screen.cursorShown();
+  const bool cursorMoved = core_.cursorChange(screen).has_value();
+  const int colour = cursorColour(screen);
   // After a key or a move the cursor shows at once, then blinks.
-  if (!changed.empty() || bar != cursor_ || cursorWanted != cursorWanted_) {
-    cursor_ = bar;
-    cursorWanted_ = cursorWanted;
+  if (!changed.empty() || cursorMoved || colour != cursorColour_) {
+    cursorColour_ = colour;
     blink_.restart(nowMillis());
   }
   refresh(changed);
@@ -226,7 +228,7 @@ void WindowFrontend::setTitle(const std::string& text) {
 
 void WindowFrontend::note(const std::string& text) {
   setTitle(text);
-  titleBackAt_ = nowMillis() + options_.titleNoteMillis;
+  core_.note().shown(coreNow());
 }
 
 void WindowFrontend::saveScreenshot() {
@@ -234,15 +236,15 @@ void WindowFrontend::saveScreenshot() {
   const ScreenshotResult result =
       ::saveScreenshot(composer_.picture(), localNow(), options_.screenshotDirectory);
   setTitle(screenshotMessage(result));
-  titleBackAt_ = nowMillis() + options_.titleNoteMillis;
+  core_.note().shown(coreNow());
 }
 
 void WindowFrontend::handle(const SDL_Event& event) {
   if (event.type != 0 && event.type == window_signals::eventType()) {
     if (event.user.code == SIGINT) {
-      waysOut_.breakOff();
+      core_.breakOff();
     } else {
-      waysOut_.askEnd();
+      core_.askEnd();
       if (endSignal_ == 0) endSignal_ = event.user.code;
     }
     return;
@@ -250,10 +252,12 @@ void WindowFrontend::handle(const SDL_Event& event) {
   WindowInput input = inputOf(event);
   switch (input.action) {
     case WindowAction::Screenshot:
-      saveScreenshot();
+      // In its order among the keys (pump takes it at once: it reads no
+      // event while a key is ready).
+      core_.push(KeyMeaning{KeyUse::Screenshot, {}});
       return;
     case WindowAction::Close:
-      waysOut_.askEnd();
+      core_.askEnd();
       return;
     case WindowAction::Redraw:
       // A new size brings a new surface; an exposed window is sent again.
@@ -263,7 +267,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
       break;
   }
   // Ctrl+C among them is the break key, in order, as on the terminal.
-  for (KeyOrWayOut& k : input.keys) keys_.push_back(std::move(k));
+  for (KeyOrWayOut& k : input.keys) core_.push(std::move(k));
 }
 
 std::optional<WindowFrontend::Millis> WindowFrontend::nextDeadline() const {
@@ -271,8 +275,8 @@ std::optional<WindowFrontend::Millis> WindowFrontend::nextDeadline() const {
   auto consider = [&next](std::optional<Millis> t) {
     if (t && (!next || *t < *next)) next = t;
   };
-  if (cursorWanted_) consider(blink_.nextChange(nowMillis()));
-  consider(titleBackAt_);
+  if (core_.cursor().shown) consider(blink_.nextChange(nowMillis()));
+  if (const auto noteEnds = core_.deadline()) consider(static_cast<Millis>(*noteEnds));
   consider(beeper_->deadline());
   return next;
 }
@@ -280,8 +284,8 @@ std::optional<WindowFrontend::Millis> WindowFrontend::nextDeadline() const {
 void WindowFrontend::tick() {
   const Millis now = nowMillis();
   beeper_->service(now);
-  if (titleBackAt_ && now >= *titleBackAt_) {
-    titleBackAt_.reset();
+  if (core_.note().due(static_cast<InputCore::Millis>(now))) {
+    core_.note().down();
     setTitle(kWindowTitle);
   }
   refresh({});
@@ -296,7 +300,7 @@ void WindowFrontend::takeSignals() {
 void WindowFrontend::takeLoss() {
   if (!x_connection::lost() || displayLost_) return;
   displayLost_ = true;
-  waysOut_.askEnd();
+  core_.askEnd();
   if (endSignal_ == 0) endSignal_ = SIGHUP;
 }
 
@@ -306,7 +310,9 @@ void WindowFrontend::pump(bool block) {
   takeSignals();
   takeLoss();
   SDL_Event event;
-  while (!keyReady()) {
+  for (;;) {
+    takeOwnKeys();
+    if (keyReady()) return;
     const bool polled = SDL_PollEvent(&event) == 1;
     takeLoss();
     if (polled) {
@@ -326,15 +332,12 @@ void WindowFrontend::pump(bool block) {
   }
 }
 
-KeyOrWayOut WindowFrontend::takeKey() {
-  if (std::optional<WayOut> way = waysOut_.take()) {
-    if (*way == WayOut::Break) keys_.clear();
-    return *way;
-  }
-  KeyOrWayOut k = std::move(keys_.front());
-  keys_.pop_front();
-  return k;
+void WindowFrontend::takeOwnKeys() {
+  while (const std::optional<KeyUse> use = core_.takeOwnKey())
+    if (*use == KeyUse::Screenshot) saveScreenshot();
 }
+
+KeyOrWayOut WindowFrontend::takeKey() { return core_.takeKey(); }
 
 KeyOrWayOut WindowFrontend::nextKey(const TextScreen& screen, const GraphicPlane& plane,
                                     KeyWait wait) {

@@ -13,12 +13,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "machine/frontend.h"
+#include "machine/input_core.h"
 #include "machine/key_table.h"
 #include "picture/composer.h"
 #include "window/beeper.h"
@@ -112,9 +112,12 @@ class WindowFrontend : public Frontend {
   void setTitle(const std::string& text);
   void tick();
   std::optional<Millis> nextDeadline() const;
-  bool keyReady() const { return waysOut_.pending() || !keys_.empty(); }
+  bool keyReady() const { return core_.keyReady(); }
+  // Acts on the front-end's own keys at the front of the queue (F12).
+  void takeOwnKeys();
   KeyOrWayOut takeKey();
   static Millis nowMillis();
+  static InputCore::Millis coreNow() { return static_cast<InputCore::Millis>(nowMillis()); }
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -131,17 +134,16 @@ class WindowFrontend : public Frontend {
 
   PictureComposer composer_;
 
-  // The cursor: wanted (while the screen shows it), where, and as drawn.
-  bool cursorWanted_ = false;
-  Bar cursor_;
+  // The cursor's bar: its colour (that of the cell's text) and as drawn;
+  // where the cursor is, and whether it shows, is the core's.
+  int cursorColour_ = 0;
   std::optional<Bar> drawnBar_;
   CursorBlink blink_;
 
-  std::deque<KeyOrWayOut> keys_;
-  // SIGINT, SIGTERM, a closed window: ahead of the keys (machine/key_table.h).
-  WaysOut waysOut_;
+  // The keys; SIGINT, SIGTERM and a closed window ahead of them; the title's
+  // note (machine/input_core.h).
+  InputCore core_{{static_cast<InputCore::Millis>(kTitleNoteMillis), false}};
   int endSignal_ = 0;
   bool displayLost_ = false;
   std::optional<Beeper> beeper_{std::in_place};
-  std::optional<Millis> titleBackAt_;
 };
