@@ -91,6 +91,8 @@ void TerminalFrontend::useAnswers() {
   // ssh) are taken when they come: the screen is drawn again for them.
   if (probe_.answers().primary) answersDue_ = false;
   options_.traits = terminalTraits(probe_.answers(), options_.environment);
+  if (options_.traits.directColour && options_.colours == ColourMode::Standard)
+    options_.colours = ColourMode::Direct;
   renderer_ = Renderer(options_.colours, options_.charset, options_.traits);
   image_.invalidate();
   drawn_.forget();

@@ -12,45 +12,49 @@ struct TraitsRow {
   bool erasesInBackground;
   bool widensUnderline;
   bool clipsRuns;
+  bool announcesDirectColour;  // sets COLORTERM=truecolor for its programs
   const char* reason;
 };
 
 // One row a terminal; the reason is what was seen in it.
 constexpr TraitsRow kTable[] = {
-    {TerminalKind::Unknown, true, true, false, true, false, false,
+    {TerminalKind::Unknown, true, true, false, true, false, false, false,
      "a terminal that calls itself xterm: what xterm-like terminals take, ⎸⎹ from the font"},
-    {TerminalKind::Xterm, true, true, false, true, true, false,
+    {TerminalKind::Xterm, true, true, false, true, true, false, false,
      "ignores the underline colour whole; with Unifont its underline runs twice as wide as "
      "the text drawn in one go, into the border; ⎸⎹ whole in Unifont"},
-    {TerminalKind::Vte, true, true, true, true, false, false,
+    {TerminalKind::Vte, true, true, true, true, false, false, true,
      "GNOME Terminal, xfce4-terminal: ⎸⎹ from the font leave a gap at every row, ▏▕ drawn "
-     "edge to edge; the title stack works"},
-    {TerminalKind::Konsole, true, false, true, true, false, false,
-     "draws ▏▕ itself; ignores the title stack, so a title set would stay"},
-    {TerminalKind::Alacritty, true, true, true, true, false, false,
-     "⎸⎹ from the font leave a gap at every row, ▏▕ drawn edge to edge"},
-    {TerminalKind::St, true, false, false, true, false, true,
+     "edge to edge; the title stack works; sets COLORTERM=truecolor"},
+    {TerminalKind::Konsole, true, false, true, true, false, false, true,
+     "draws ▏▕ itself; ignores the title stack, so a title set would stay; sets "
+     "COLORTERM=truecolor"},
+    {TerminalKind::Alacritty, true, true, true, true, false, false, true,
+     "⎸⎹ from the font leave a gap at every row, ▏▕ drawn edge to edge; sets "
+     "COLORTERM=truecolor"},
+    {TerminalKind::St, true, false, false, true, false, true, false,
      "ignores the title stack (erresc: unknown csi); draws from the font (⎸⎹ with gaps, ▏▕ "
      "no better); paints runs of one rendition clipped, cutting a mark's fallback glyph"},
-    {TerminalKind::Kitty, true, true, true, true, false, false,
-     "draws ▏▕ itself edge to edge, ⎸⎹ from the font (dashed in some)"},
-    {TerminalKind::Foot, true, false, true, true, false, false,
+    {TerminalKind::Kitty, true, true, true, true, false, false, true,
+     "draws ▏▕ itself edge to edge, ⎸⎹ from the font (dashed in some); sets "
+     "COLORTERM=truecolor"},
+    {TerminalKind::Foot, true, false, true, true, false, false, false,
      "draws block glyphs itself; its title stack is not known to work"},
-    {TerminalKind::WezTerm, true, false, true, true, false, false,
+    {TerminalKind::WezTerm, true, false, true, true, false, false, false,
      "draws block glyphs itself; its title stack is not known to work"},
-    {TerminalKind::WindowsTerminal, true, false, true, true, false, false,
+    {TerminalKind::WindowsTerminal, true, false, true, true, false, false, false,
      "draws block glyphs itself; its title stack is not known to work"},
-    {TerminalKind::Mlterm, false, false, false, true, false, false,
+    {TerminalKind::Mlterm, false, false, false, true, false, false, false,
      "reads 58:5:N as 58;5;N (5 is blink); no title stack; ambiguous characters wide under "
      "a Japanese locale"},
-    {TerminalKind::RxvtUnicode, false, false, false, true, false, false,
+    {TerminalKind::RxvtUnicode, false, false, false, true, false, false, false,
      "reads 58:5:N as 58;5;N (5 is blink); no title stack"},
-    {TerminalKind::Tmux, true, true, false, true, false, false,
+    {TerminalKind::Tmux, true, true, false, true, false, false, false,
      "the lines are the multiplexer's to draw, whatever the terminal outside; ambiguous "
      "characters one cell, whatever the terminal outside draws"},
-    {TerminalKind::GnuScreen, false, false, false, false, false, false,
+    {TerminalKind::GnuScreen, false, false, false, false, false, false, false,
      "reads 58:5:N as 58;5;N; cannot put a title back; erases in the default background"},
-    {TerminalKind::LinuxConsole, false, false, false, true, false, false,
+    {TerminalKind::LinuxConsole, false, false, false, true, false, false, false,
      "reads 58:5:N as 58;5;N; no title at all"},
 };
 
@@ -153,5 +157,7 @@ TerminalTraits terminalTraits(const TerminalAnswers& answers, const Environment&
   traits.erasesInBackground = row.erasesInBackground;
   traits.widensUnderline = row.widensUnderline;
   traits.clipsRuns = row.clipsRuns;
+  // Only a terminal that answered is known to be the one its row describes.
+  traits.directColour = row.announcesDirectColour && answers.any() && variable("COLORTERM").empty();
   return traits;
 }

@@ -35,6 +35,10 @@ struct TerminalTraits {
   // two-cell glyph in a one-cell place is cut by a next cell of another
   // rendition, so the blank after a mark takes the mark's own colours.
   bool clipsRuns = false;
+  // The terminal takes 24-bit colour and says so itself (COLORTERM=truecolor),
+  // but that variable did not reach the program (ssh, su, env -i): exact
+  // colours all the same.
+  bool directColour = false;
 };
 
 // The terminals told apart, by their answers or their names.
@@ -68,5 +72,6 @@ TerminalKind terminalKind(const TerminalAnswers& answers, const Environment& var
 
 // The traits of that terminal: its row of the table, the block glyphs only
 // where it drew the ambiguous character one cell wide (or, not asked, is
-// kitty), and no underline colour under a TERM of screen.
+// kitty), no underline colour under a TERM of screen, and 24-bit colour
+// where the terminal announces it itself and COLORTERM is not set.
 TerminalTraits terminalTraits(const TerminalAnswers& answers, const Environment& variable);

@@ -53,6 +53,11 @@ TEST(TerminalTraits, FromWhatTheTerminalSaysItIsOrElseItsNames) {
       .underlineColour = false, .titleStack = false, .erasesInBackground = false};
   const TerminalTraits st{.titleStack = false, .clipsRuns = true};
   const TerminalTraits tmuxAsScreen{.underlineColour = false};
+  // Where COLORTERM did not come through from a terminal that sets it.
+  const TerminalTraits exact{.directColour = true};
+  const TerminalTraits exactBlocks{.drawsBoxGlyphs = true, .directColour = true};
+  const TerminalTraits exactBlocksNoTitle{
+      .titleStack = false, .drawsBoxGlyphs = true, .directColour = true};
   const TraitsCase cases[] = {
       // Each terminal by its answers, with the variables it sets.
       {"xterm",
@@ -62,20 +67,24 @@ TEST(TerminalTraits, FromWhatTheTerminalSaysItIsOrElseItsNames) {
        xterm},
       {"xfce4-terminal (VTE)",
        kVte,
-       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}},
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}, {"COLORTERM", "truecolor"}},
        TerminalKind::Vte,
        blocks},
-      {"VTE with ambiguous characters wide", kVteWide, kOnlyTerm, TerminalKind::Vte, plain},
+      {"VTE with ambiguous characters wide", kVteWide, kOnlyTerm, TerminalKind::Vte, exact},
       {"Konsole",
        kKonsole,
-       {{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "221203"}},
+       {{"TERM", "xterm"}, {"KONSOLE_VERSION", "221203"}, {"COLORTERM", "truecolor"}},
        TerminalKind::Konsole,
        blocksNoTitle},
-      {"Alacritty", kAlacritty, {{"TERM", "alacritty"}}, TerminalKind::Alacritty, blocks},
+      {"Alacritty",
+       kAlacritty,
+       {{"TERM", "alacritty"}, {"COLORTERM", "truecolor"}},
+       TerminalKind::Alacritty,
+       blocks},
       {"st", kSt, {{"TERM", "st-256color"}}, TerminalKind::St, st},
       {"kitty",
        kKitty,
-       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}},
+       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}, {"COLORTERM", "truecolor"}},
        TerminalKind::Kitty,
        blocks},
       {"mlterm",
@@ -112,8 +121,9 @@ TEST(TerminalTraits, FromWhatTheTerminalSaysItIsOrElseItsNames) {
        screen},
       // Over ssh: nothing but TERM, and the answers.
       {"xterm over ssh", kXterm, kOnlyTerm, TerminalKind::Xterm, xterm},
-      {"VTE over ssh", kVte, kOnlyTerm, TerminalKind::Vte, blocks},
-      {"Konsole over ssh", kKonsole, kOnlyTerm, TerminalKind::Konsole, blocksNoTitle},
+      {"VTE over ssh", kVte, kOnlyTerm, TerminalKind::Vte, exactBlocks},
+      {"Konsole over ssh", kKonsole, kOnlyTerm, TerminalKind::Konsole, exactBlocksNoTitle},
+      {"kitty over ssh", kKitty, {{"TERM", "xterm-kitty"}}, TerminalKind::Kitty, exactBlocks},
       {"st over ssh", kSt, {{"TERM", "st-256color"}}, TerminalKind::St, st},
       {"tmux over ssh", kTmux, {{"TERM", "tmux-256color"}}, TerminalKind::Tmux, plain},
       {"GNU screen over ssh", kScreen, {{"TERM", "screen"}}, TerminalKind::GnuScreen, screen},
@@ -131,7 +141,7 @@ TEST(TerminalTraits, FromWhatTheTerminalSaysItIsOrElseItsNames) {
        plain},
       {"silent kitty",
        "",
-       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}},
+       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}, {"COLORTERM", "truecolor"}},
        TerminalKind::Kitty,
        blocks},
       {"silent Konsole",
@@ -169,7 +179,7 @@ TEST(TerminalTraits, FromWhatTheTerminalSaysItIsOrElseItsNames) {
       // A terminal that answers but is not known: its names say the rest.
       {"an unknown terminal",
        "\x1b[>7;1;0c\x1b[1;2R\x1b[?62c",
-       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}},
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}, {"COLORTERM", "truecolor"}},
        TerminalKind::Vte,
        blocks},
   };
@@ -189,6 +199,7 @@ TEST(TerminalTraits, FromWhatTheTerminalSaysItIsOrElseItsNames) {
     EXPECT_EQ(traits.erasesInBackground, c.traits.erasesInBackground);
     EXPECT_EQ(traits.widensUnderline, c.traits.widensUnderline);
     EXPECT_EQ(traits.clipsRuns, c.traits.clipsRuns);
+    EXPECT_EQ(traits.directColour, c.traits.directColour);
   }
 }
 
