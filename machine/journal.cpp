@@ -1,7 +1,13 @@
 #include "machine/journal.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "machine/journal_folder.h"
 
@@ -9,11 +15,24 @@ namespace {
 
 class FileStore : public JournalStore {
  public:
-  FileStore(FileSystem& files, int fd, std::string path)
-      : files_(files), fd_(fd), path_(std::move(path)) {}
+  FileStore(FileSystem& files, int fd, std::string path, bool background)
+      : files_(files), fd_(fd), path_(std::move(path)) {
+    if (background) syncer_ = std::thread([this] { syncLoop(); });
+  }
   ~FileStore() override {
+    if (syncer_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_one();
+      syncer_.join();
+    }
     if (fd_ >= 0) files_.close(fd_);
   }
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+
   bool append(const std::string& bytes) override {
     return fd_ >= 0 && writeAll(files_, fd_, bytes) == 0;
   }
@@ -30,27 +49,55 @@ class FileStore : public JournalStore {
       remove();
       return false;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     files_.close(fd_);
     fd_ = fresh.fd;
     return true;
   }
   void remove() override {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ < 0) return;
     files_.unlink(path_);
     files_.close(fd_);
     fd_ = -1;
   }
+  bool sync() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dirty_ = false;
+    return fd_ >= 0 && files_.sync(fd_) == 0;
+  }
+  void syncSoon() override {
+    if (!syncer_.joinable() || dirty_.exchange(true)) return;
+    wake_.notify_one();
+  }
 
  private:
+  // Syncs what was appended soon after it was: a missed wake-up waits a
+  // second at most.
+  void syncLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_ || dirty_.load(); });
+      if (stop_) break;
+      if (dirty_.exchange(false) && fd_ >= 0) files_.sync(fd_);
+    }
+  }
+
   FileSystem& files_;
   int fd_;
   std::string path_;
+  std::thread syncer_;
+  std::mutex mutex_;  // the descriptor while the thread syncs it
+  std::condition_variable wake_;
+  std::atomic<bool> dirty_{false};
+  bool stop_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<JournalStore> fileStore(int fd, std::string path, FileSystem& files) {
-  return std::make_unique<FileStore>(files, fd, std::move(path));
+std::unique_ptr<JournalStore> fileStore(int fd, std::string path, FileSystem& files,
+                                        bool background) {
+  return std::make_unique<FileStore>(files, fd, std::move(path), background);
 }
 
 Journal::Journal(std::unique_ptr<JournalStore> store, std::string directory)
@@ -60,18 +107,46 @@ Journal::Journal(std::unique_ptr<JournalStore> store, journal::Contents contents
                  Mode mode)
     : store_(std::move(store)),
       directory_(contents.directory),
-      mode_(mode),
-      contents_(std::move(contents)),
-      wholeBytes_(contents_.wholeBytes),
-      totalBytes_(bytes),
-      replaying_(mode != Mode::Record) {}
+      state_(mode == Mode::Check ? State::DryRun : State::Replay),
+      contents_(std::move(contents)) {
+  applyMoves();
+  // A last record cut in the middle of its write is dropped before anything
+  // is appended.
+  if (mode == Mode::Resume && contents_.wholeBytes != bytes && store_ &&
+      !store_->cut(contents_.wholeBytes))
+    lose();
+}
 
 Journal::~Journal() = default;
 
+void Journal::applyMoves() {
+  std::vector<journal::WroteRecord*> writes;
+  std::int64_t opening = 0;
+  for (journal::Record& record : contents_.records) {
+    if (auto* log = std::get_if<journal::LogRecord>(&record)) {
+      writes.clear();
+      opening = log->length;
+    } else if (auto* wrote = std::get_if<journal::WroteRecord>(&record)) {
+      writes.push_back(wrote);
+    } else if (auto* moved = std::get_if<journal::MovedRecord>(&record)) {
+      const auto first = static_cast<std::size_t>(moved->number - 1);
+      if (first > writes.size()) continue;
+      const std::int64_t from = first == 0 ? opening : writes[first - 1]->length;
+      for (std::size_t i = first; i < writes.size(); ++i) writes[i]->length += moved->at - from;
+    }
+  }
+}
+
+void Journal::lose() {
+  if (store_) store_->remove();
+  store_.reset();
+}
+
 const journal::Record* Journal::next() {
-  if (!replaying_) return nullptr;
+  if (state_ != State::Replay && state_ != State::DryRun) return nullptr;
   while (next_ < contents_.records.size() &&
-         std::holds_alternative<journal::WayOutRecord>(contents_.records[next_]))
+         (std::holds_alternative<journal::WayOutRecord>(contents_.records[next_]) ||
+          std::holds_alternative<journal::MovedRecord>(contents_.records[next_])))
     ++next_;
   if (next_ < contents_.records.size()) return &contents_.records[next_];
   endRecords();
@@ -84,21 +159,15 @@ void Journal::mismatch(const char* expected) {
 }
 
 void Journal::endRecords() {
-  replaying_ = false;
-  settling_ = true;
-  // A last record cut in the middle of its write is dropped.
-  if (mode_ == Mode::Resume && wholeBytes_ != totalBytes_ && store_ && !store_->cut(wholeBytes_))
-    store_.reset();
+  state_ = state_ == State::DryRun ? State::Checked : State::Settle;
 }
 
 void Journal::settle() {
-  if (!settling_) return;
-  settling_ = false;
-  // A log that holds more than the run wrote refuses the resume.
-  std::vector<LogFile*> logs;
-  logs.swap(replayedLogs_);
-  for (LogFile* log : logs) log->endReplay();
-  if (mode_ == Mode::Check) throw ReplayChecked{};
+  if (state_ == State::Checked) throw ReplayChecked{};
+  if (state_ != State::Settle) return;
+  state_ = State::Live;
+  // What the replay wrote after the run's records is kept.
+  if (store_) store_->syncSoon();
 }
 
 std::optional<Key> Journal::replayedKey() {
@@ -117,7 +186,7 @@ std::optional<DateTime> Journal::replayedClock() {
   const journal::Record* record = next();
   if (record == nullptr) {
     // A check cannot go on without the run's clock: it ends here.
-    if (mode_ == Mode::Check) settle();
+    if (state_ == State::Checked) settle();
     return std::nullopt;
   }
   const auto* clock = std::get_if<journal::ClockRecord>(record);
@@ -126,21 +195,22 @@ std::optional<DateTime> Journal::replayedClock() {
   return clock->time;
 }
 
-std::optional<LogJournal::Replayed> Journal::replayedOpen(const std::string& path, LogFile& file) {
+std::optional<LogJournal::Replayed> Journal::replayedOpen(const std::string& path) {
   const journal::Record* record = next();
   if (record == nullptr) {
     // A check opens no log of its own: it ends here.
-    if (mode_ == Mode::Check) settle();
+    if (state_ == State::Checked) settle();
     return std::nullopt;
   }
   const auto* log = std::get_if<journal::LogRecord>(record);
   if (log == nullptr || log->name != path) mismatch("log");
   ++next_;
-  replayedLogs_.push_back(&file);
-  return Replayed{log->length, mode_ == Mode::Check};
+  logWrites_ = 0;
+  return Replayed{log->length, state_ == State::DryRun};
 }
 
 std::optional<std::int64_t> Journal::replayedWrite() {
+  ++logWrites_;
   const journal::Record* record = next();
   if (record == nullptr) return std::nullopt;
   const auto* wrote = std::get_if<journal::WroteRecord>(record);
@@ -149,21 +219,28 @@ std::optional<std::int64_t> Journal::replayedWrite() {
   return wrote->length;
 }
 
-void Journal::wrote(std::int64_t length) { append(journal::WroteRecord{length}); }
-
-void Journal::closed(LogFile& file) {
-  replayedLogs_.erase(std::remove(replayedLogs_.begin(), replayedLogs_.end(), &file),
-                      replayedLogs_.end());
+void Journal::moved(std::int64_t from, std::int64_t at) {
+  // The run's later writes of this log, still to be replayed, go there too.
+  for (std::size_t i = next_; i < contents_.records.size(); ++i) {
+    if (std::holds_alternative<journal::LogRecord>(contents_.records[i])) break;
+    if (auto* wrote = std::get_if<journal::WroteRecord>(&contents_.records[i]))
+      wrote->length += at - from;
+  }
+  if (state_ == State::DryRun || state_ == State::Checked || !store_) return;
+  // On disk before the log changes, so that a later resume finds the text
+  // where this one puts it.
+  if (!store_->append(journal::format(journal::MovedRecord{logWrites_, at})) || !store_->sync())
+    lose();
 }
 
+void Journal::wrote(std::int64_t length) { append(journal::WroteRecord{length}); }
+
 void Journal::append(const journal::Record& record) {
-  if (replaying_ || !store_) return;
+  if (!live() && state_ != State::Settle) return;
+  if (!store_) return;
   // A journal that cannot be written would resume a run other than this
   // one: it goes, and the run goes on without.
-  if (!store_->append(journal::format(record))) {
-    store_->remove();
-    store_.reset();
-  }
+  if (!store_->append(journal::format(record))) lose();
 }
 
 void Journal::recordKey(const KeyOrWayOut& key) {
@@ -171,12 +248,73 @@ void Journal::recordKey(const KeyOrWayOut& key) {
     append(journal::WayOutRecord{key.wayOut()});
   else
     append(journal::KeyRecord{key.key()});
+  if (store_) store_->syncSoon();
 }
 
 void Journal::recordClock(const DateTime& time) { append(journal::ClockRecord{time}); }
 
-void Journal::opened(const std::string& path, std::int64_t length) {
-  append(journal::LogRecord{path, length});
+void Journal::opened(const LiveLog& log, std::int64_t length, bool cut) {
+  append(journal::LogRecord{log.path, length});
+  live_ = log;
+  logWrites_ = 0;
+  logEnd_ = length;
+  firstWaiting_ = 1;
+  waiting_.clear();
+  if (cut) waiting_.push_back({LogChange::Cut, length, {}});
+}
+
+void Journal::goesOnAt(const LiveLog& log, std::int64_t length) {
+  live_ = log;
+  logEnd_ = length;
+  firstWaiting_ = logWrites_ + 1;
+  waiting_.clear();
+}
+
+void Journal::writeAhead(std::string_view bytes) {
+  if (waiting_.empty() || waiting_.back().kind == LogChange::Cut) firstWaiting_ = logWrites_ + 1;
+  ++logWrites_;
+  waiting_.push_back({LogChange::Write, logEnd_, std::string(bytes)});
+  logEnd_ += static_cast<std::int64_t>(bytes.size());
+  append(journal::WroteRecord{logEnd_});
+}
+
+void Journal::writeLogs() {
+  if (waiting_.empty() || !live_) return;
+  std::vector<LogChange> changes;
+  changes.swap(waiting_);
+  LiveLog& log = *live_;
+  FileSystem& files = *log.files;
+  // Text another program appended meanwhile stays where it is: the run's
+  // goes on after it.
+  FileStatus st;
+  if (changes.front().kind == LogChange::Write && files.fstat(log.fd, st) == 0 &&
+      st.size != changes.front().at) {
+    const std::int64_t delta = st.size - changes.front().at;
+    if (store_ && !store_->append(journal::format(journal::MovedRecord{firstWaiting_, st.size})))
+      lose();
+    for (LogChange& change : changes) change.at += delta;
+    logEnd_ += delta;
+  }
+  if (store_ && !store_->sync()) lose();
+  for (const LogChange& change : changes) {
+    const int error = change.kind == LogChange::Cut
+                          ? (files.truncate(log.fd, change.at) == 0 ? 0 : errno)
+                          : writeAllAt(files, log.fd, change.bytes, change.at);
+    if (error != 0) throw LogFileError(log.path, error);
+  }
+  if (log.created) {
+    log.created = false;
+    files.syncFolder(folderOf(log.path));
+  }
+}
+
+void Journal::closing() {
+  if (!live_) return;
+  writeLogs();
+  // The log's text on disk before its journal goes.
+  const LiveLog log = *live_;
+  live_.reset();
+  if (log.files->sync(log.fd) != 0 && errno != EINVAL) throw LogFileError(log.path, errno);
 }
 
 void Journal::runStarted() {
@@ -188,7 +326,6 @@ void Journal::runStarted() {
 }
 
 void Journal::finish() {
-  if (mode_ == Mode::Check) return;
-  if (store_) store_->remove();
-  store_.reset();
+  if (state_ == State::DryRun || state_ == State::Checked) return;
+  lose();
 }

@@ -1,8 +1,14 @@
 // The journal of a run: every key, way out and clock reading the program
 // takes, and where each log was opened and how long it was, written as they
 // are taken. A lost run (hang-up, SIGTERM, SIGKILL, a crash, a closed window
-// or tab) is replayed from it without sound or frames and goes on, its logs
-// checked against what the run wrote instead of written again.
+// or tab, a power cut) is replayed from it without sound or frames and goes
+// on, its logs checked against what the run wrote instead of written again.
+//
+// Write-ahead: what a log will receive is on disk in the journal before the
+// log changes. The log's bytes wait in the journal until the program waits
+// for its next key (its frame already shown), then the journal is synced and
+// the log written; the keys alone are synced within about a second, off the
+// path from a key to its frame.
 #pragma once
 
 #include <memory>
@@ -42,15 +48,25 @@ class JournalStore {
   virtual bool restart(const std::string& header) = 0;
   // The run ended the program's way: the journal is removed.
   virtual void remove() = 0;
+  // What was appended is on disk now (before a log changes).
+  virtual bool sync() { return true; }
+  // ... or within about a second, without waiting (after a key).
+  virtual void syncSoon() {}
 };
 
 class Journal : public LogJournal {
  public:
-  enum class Mode {
-    Record,  // a new run: every record written
-    Check,   // a replay that only checks: nothing written, ReplayChecked at its end
-    Resume,  // a replay, then the run goes on and is written after the records
+  // Where a run is: each state and the one that follows it.
+  enum class State {
+    Record,   // a new run: every record written as it is taken
+    Replay,   // a lost run's records handed back, no frames, no sound ->
+    Settle,   // past its last record, up to the next key wait: the logs of
+              // the replay still compare what the program writes ->
+    Live,     // the resumed run goes on, written after its records
+    DryRun,   // a check: replayed with nothing written ->
+    Checked,  // past its last record: ends (ReplayChecked) at what it takes next
   };
+  enum class Mode { Resume, Check };
 
   // A new run in `directory`, its records kept in `store` (header written).
   Journal(std::unique_ptr<JournalStore> store, std::string directory);
@@ -60,21 +76,29 @@ class Journal : public LogJournal {
   ~Journal() override;
 
   const std::string& directory() const { return directory_; }
-  // True until the replay has passed the run's last record: no frames and
-  // no sound till then.
-  bool replaying() const { return replaying_; }
+  State state() const { return state_; }
+  // No frames and no sound till the replay has passed the run's last record.
+  bool replaying() const {
+    return state_ == State::Replay || state_ == State::DryRun || state_ == State::Checked;
+  }
+  // True once the resumed run goes on as its own: an error from here on is
+  // the run's, before it a refusal of the resume.
+  bool live() const override { return state_ == State::Record || state_ == State::Live; }
 
   // While replaying: the run's next key or clock reading, or nothing once
   // the replay has passed the last record (then the live one is taken and
   // recorded). ResumeRefused when the journal holds something else there.
-  // At the first key wait after the last record the logs are checked: they
-  // hold nothing the replay did not write.
   std::optional<Key> replayedKey();
   std::optional<DateTime> replayedClock();
 
   // A key (or way out) and a clock reading the program has just taken.
   void recordKey(const KeyOrWayOut& key);
   void recordClock(const DateTime& time);
+
+  // At a key wait, the frame shown: the journal synced, then the logs given
+  // what waited for it (LogFileError when a log cannot take it).
+  void writeLogs();
+  bool logsWaiting() const { return !waiting_.empty(); }
 
   // Each start of the program (the first, and each new race): the second
   // and later ones start a fresh journal.
@@ -84,38 +108,55 @@ class Journal : public LogJournal {
   void finish();
 
   // LogJournal
-  std::optional<Replayed> replayedOpen(const std::string& path, LogFile& file) override;
-  void opened(const std::string& path, std::int64_t length) override;
+  std::optional<Replayed> replayedOpen(const std::string& path) override;
   std::optional<std::int64_t> replayedWrite() override;
+  void moved(std::int64_t from, std::int64_t at) override;
   void wrote(std::int64_t length) override;
-  void closed(LogFile& file) override;
+  void goesOnAt(const LiveLog& log, std::int64_t length) override;
+  void opened(const LiveLog& log, std::int64_t length, bool cut) override;
+  void writeAhead(std::string_view bytes) override;
+  void closing() override;
 
  private:
-  // The next record after the ways out (which a replay passes over), or
+  // A change a live log waits for.
+  struct LogChange {
+    enum Kind { Cut, Write } kind = Write;
+    std::int64_t at = 0;
+    std::string bytes;
+  };
+
+  // The next record after those a replay passes over (ways out, moves), or
   // nullptr at the end; at the end the replay is over.
   const journal::Record* next();
-  // Past the last record: the journal is cut after its last whole record
-  // and the run goes live.
+  // Past the last record: on to Settle (or Checked).
   void endRecords();
-  // At the key wait after the last record: the replayed logs are checked
-  // and go live. A checking replay ends here (ReplayChecked).
+  // At the key wait after the last record (or what a check takes next).
   void settle();
   [[noreturn]] void mismatch(const char* expected);
   void append(const journal::Record& record);
+  // The writes of the log open at record `from` moved by earlier runs:
+  // each record of a moved write before its move says where it went.
+  void applyMoves();
+  // The journal cannot be kept: the run goes on without it.
+  void lose();
 
   std::unique_ptr<JournalStore> store_;
   std::string directory_;
-  Mode mode_ = Mode::Record;
+  State state_ = State::Record;
   journal::Contents contents_;
-  std::size_t wholeBytes_ = 0;
-  std::size_t totalBytes_ = 0;
   std::size_t next_ = 0;
-  bool replaying_ = false;
-  bool settling_ = false;
   int starts_ = 0;
-  std::vector<LogFile*> replayedLogs_;
+  // The open log's writes so far (replayed, then live).
+  std::int64_t logWrites_ = 0;
+  // The live log, its length after what waits, and what waits.
+  std::optional<LiveLog> live_;
+  std::int64_t logEnd_ = 0;
+  std::vector<LogChange> waiting_;
+  std::int64_t firstWaiting_ = 0;  // the number of the first write waiting
 };
 
-// A journal kept as a file in the journal folder, locked by this process.
+// A journal kept as a file in the journal folder, locked by this process;
+// `background` syncs it within about a second of each record on a thread
+// of its own (else only when asked).
 std::unique_ptr<JournalStore> fileStore(int fd, std::string path,
-                                        FileSystem& files = systemFiles());
+                                        FileSystem& files = systemFiles(), bool background = true);

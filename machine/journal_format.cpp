@@ -116,6 +116,15 @@ bool parseRecord(std::string_view line, Record& out) {
     out = WroteRecord{length};
     return true;
   }
+  if (kind == "moved") {
+    const std::size_t second = rest.find(' ');
+    MovedRecord moved;
+    if (second == std::string_view::npos || !parseLength(rest.substr(0, second), moved.number) ||
+        moved.number == 0 || !parseLength(rest.substr(second + 1), moved.at))
+      return false;
+    out = moved;
+    return true;
+  }
   if (kind == "out") {
     for (const auto& [way, name] : kWayNames)
       if (rest == name) {
@@ -166,6 +175,9 @@ std::string format(const Record& record) {
         if (way == r.way) return "out " + std::string(name) + "\n";
       return "out ?\n";
     }
+    std::string operator()(const MovedRecord& r) const {
+      return "moved " + std::to_string(r.number) + " " + std::to_string(r.at) + "\n";
+    }
   } visit;
   return std::visit(visit, record);
 }
@@ -183,21 +195,23 @@ std::string parse(std::string_view bytes, Contents& out) {
   };
   std::string_view line;
   if (!nextLine(line)) return "it is empty or cut before its first record";
-  if (line != kJournalVersionLine) {
+  if (line != kJournalVersionLine && line != kJournalVersion1Line) {
     if (line.rfind("triven journal ", 0) == 0) return "it was written by another version of triven";
     return "it is not a journal of triven";
   }
+  const int version = line == kJournalVersion1Line ? 1 : 2;
   if (!nextLine(line)) return "it is cut before its first record";
   std::string directory;
   if (line.rfind("dir ", 0) != 0 || !unhex(line.substr(4), directory) || directory.empty() ||
       directory[0] != '/' || directory.size() > kLongestDirectory ||
       directory.find('\0') != std::string::npos)
     return "its second line names no directory";
+  out.version = version;
   out.directory = directory;
   out.wholeBytes = at;
   while (nextLine(line)) {
     Record record;
-    if (!parseRecord(line, record))
+    if (!parseRecord(line, record) || (version == 1 && std::holds_alternative<MovedRecord>(record)))
       return "its record " + std::to_string(out.records.size() + 1) + " is not one triven writes";
     out.records.push_back(std::move(record));
     out.wholeBytes = at;

@@ -12,8 +12,10 @@
 #include "machine/clock.h"
 #include "machine/key.h"
 
-// The first line of every journal this version writes.
-inline constexpr std::string_view kJournalVersionLine = "triven journal 1";
+// The first line of every journal this version writes; the journals of the
+// version before (without `moved` records) are read too.
+inline constexpr std::string_view kJournalVersionLine = "triven journal 2";
+inline constexpr std::string_view kJournalVersion1Line = "triven journal 1";
 
 namespace journal {
 
@@ -40,9 +42,19 @@ struct WroteRecord {
 struct WayOutRecord {
   WayOut way = WayOut::Break;
 };
-using Record = std::variant<KeyRecord, ClockRecord, LogRecord, WroteRecord, WayOutRecord>;
+// The open log's write `number` (1 for the first after its opening) and
+// those after it went on at `at`, since the log held other text where the
+// run's text was to go: written before the log changes, and read by a
+// replay for every record of those writes written before it.
+struct MovedRecord {
+  std::int64_t number = 0;
+  std::int64_t at = 0;
+};
+using Record =
+    std::variant<KeyRecord, ClockRecord, LogRecord, WroteRecord, WayOutRecord, MovedRecord>;
 
 struct Contents {
+  int version = 2;
   std::string directory;  // where the run ran (its logs lie there)
   std::vector<Record> records;
   // The bytes up to the end of the last whole record; a cut last record

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <algorithm>
 
 #include "machine/shown_text.h"
 
@@ -35,61 +36,84 @@ LogFileError LogFileError::opening(const std::string& path, int error) {
 LogFile::~LogFile() { release(); }
 
 void LogFile::release() {
-  if (journal_ && replaying_) journal_->closed(*this);
+  if (fd_ < 0) return;
+  // Unwinding: what waits for the log is written as far as it can be.
+  if (journal_ && !replaying_) {
+    try {
+      journal_->closing();
+    } catch (const std::exception&) {
+    }
+  }
   replaying_ = false;
-  if (fd_ >= 0) files_.close(fd_);
+  files_.close(fd_);
   fd_ = -1;
+}
+
+std::int64_t LogFile::endOfText(int fd, std::int64_t size, bool& cut) {
+  cut = false;
+  if (size <= 0) return size;
+  const std::int64_t tailStart = size > 128 ? size - 128 : 0;
+  char tail[128];
+  const ssize_t got = files_.pread(fd, tail, sizeof tail, tailStart);
+  if (got < 0) {
+    const int e = errno;
+    files_.close(fd);
+    throw LogFileError(path_, e);
+  }
+  for (ssize_t i = 0; i < got; ++i) {
+    if (tail[i] == 26) {
+      cut = true;
+      return tailStart + i;
+    }
+  }
+  return size;
 }
 
 void LogFile::open(const std::string& path) {
   close();
+  path_ = path;
   if (journal_) {
-    if (auto run = journal_->replayedOpen(path, *this)) {
+    if (auto run = journal_->replayedOpen(path)) {
       openReplayed(path, *run);
       return;
     }
   }
-  int fd = files_.open(path, O_RDWR | O_CREAT | O_APPEND, 0644);
+  // Whether this opening makes the file: then its folder is synced too.
+  bool created = false;
+  int fd = files_.open(path, O_RDWR | O_APPEND);
+  if (fd < 0 && errno == ENOENT) {
+    fd = files_.open(path, O_RDWR | O_CREAT | O_EXCL | O_APPEND, 0644);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = files_.open(path, O_RDWR | O_APPEND);
+  }
   if (fd < 0) throw LogFileError::opening(path, errno);
   FileStatus st;
   if (files_.fstat(fd, st) != 0) {
-    int e = errno;
+    const int e = errno;
     files_.close(fd);
     throw LogFileError(path, e);
   }
-  std::int64_t length = st.size;
-  if (st.regular && st.size > 0) {
-    std::int64_t tailStart = st.size > 128 ? st.size - 128 : 0;
-    char tail[128];
-    ssize_t got = files_.pread(fd, tail, sizeof tail, tailStart);
-    if (got < 0) {
-      int e = errno;
-      files_.close(fd);
-      throw LogFileError(path, e);
-    }
-    for (ssize_t i = 0; i < got; ++i) {
-      if (tail[i] == 26) {
-        if (files_.truncate(fd, tailStart + i) != 0) {
-          int e = errno;
-          files_.close(fd);
-          throw LogFileError(path, e);
-        }
-        length = tailStart + i;
-        break;
-      }
-    }
+  bool cut = false;
+  const std::int64_t length = st.regular ? endOfText(fd, st.size, cut) : st.size;
+  if (journal_) {
+    // The cut waits, as the writes do, till the journal says it.
+    journal_->opened(LiveLog{&files_, fd, path, created}, length, cut);
+  } else if (cut && files_.truncate(fd, length) != 0) {
+    const int e = errno;
+    files_.close(fd);
+    throw LogFileError(path, e);
   }
   fd_ = fd;
-  path_ = path;
   position_ = length;
-  if (journal_) journal_->opened(path, length);
 }
 
 void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& run) {
-  // The run opened (and cut) the file already: it must still be there, as
-  // long at least as it was then; never through a symbolic link (the
-  // run's own file, not one a link planted since points to).
-  int fd = files_.open(path, (run.dry ? O_RDONLY : O_RDWR) | O_NOFOLLOW);
+  // The run opened the file already: it must still be there, as long at
+  // least as it was then, and writable (also for a check, so that a log the
+  // resume could not write refuses it before anything is shown); never
+  // through a symbolic link (the run's own file, not one a link planted
+  // since points to).
+  int fd = files_.open(path, O_RDWR | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) throw LogChanged(path + " was removed since the run");
     if (errno == ELOOP) throw LogChanged(path + " is a symbolic link");
@@ -100,82 +124,112 @@ void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& 
     files_.close(fd);
     throw LogChanged(path + " is shorter than the run left it");
   }
+  // A run lost before its end-of-file mark was cut: cut now.
+  bool cut = false;
+  if (endOfText(fd, st.size, cut) == run.length && cut && !run.dry &&
+      files_.truncate(fd, run.length) != 0) {
+    const int e = errno;
+    files_.close(fd);
+    throw LogFileError(path, e);
+  }
   fd_ = fd;
-  path_ = path;
   replaying_ = true;
   dry_ = run.dry;
   position_ = run.length;
 }
 
 void LogFile::writeReplayed(std::string_view bytes) {
-  const std::int64_t end = position_ + static_cast<std::int64_t>(bytes.size());
+  const auto size = static_cast<std::int64_t>(bytes.size());
   const std::optional<std::int64_t> recorded = journal_->replayedWrite();
+  std::int64_t start = position_;
   if (recorded) {
-    if (*recorded != end) throw LogChanged("the journal does not fit what the program writes");
-    FileStatus st;
-    if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
-    if (st.size < end) throw LogChanged(path_ + " is shorter than the run left it");
+    // Where the run put it: after other text when the run found some.
+    start = *recorded - size;
+    if (start < position_) throw LogChanged("the journal does not fit what the program writes");
   }
-  // What the file holds from here must be what the run wrote; what is
-  // missing (the run was lost before it wrote it) is written now.
+  // What the file holds there must be what the run wrote; what is missing
+  // (the run was lost before it wrote it) is written now.
   char held[4096];
-  while (!bytes.empty()) {
-    const std::size_t want = bytes.size() < sizeof held ? bytes.size() : sizeof held;
-    ssize_t got = files_.pread(fd_, held, want, position_);
+  std::int64_t same = 0;
+  bool other = false;
+  while (same < size && !other) {
+    const auto want =
+        static_cast<std::size_t>(std::min<std::int64_t>(size - same, sizeof held));
+    const ssize_t got = files_.pread(fd_, held, want, start + same);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw LogFileError(path_, errno);
     }
     if (got == 0) break;
-    if (std::memcmp(held, bytes.data(), static_cast<std::size_t>(got)) != 0)
-      throw LogChanged(path_ + " was changed since the run");
-    bytes.remove_prefix(static_cast<std::size_t>(got));
-    position_ += got;
+    const std::size_t equal = static_cast<std::size_t>(
+        std::mismatch(held, held + got, bytes.data() + same).first - held);
+    same += static_cast<std::int64_t>(equal);
+    other = equal < static_cast<std::size_t>(got);
   }
-  if (!bytes.empty() && dry_) {
-    position_ = end;
-    bytes = {};
+  if (other) {
+    // Other text where the run's was to go (a later race, an edit): nothing
+    // in the file changes, the run's text goes on at its end.
+    FileStatus st;
+    if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
+    journal_->moved(start, st.size);
+    start = st.size;
+    same = 0;
   }
-  if (!bytes.empty()) {
-    if (int error = writeAllAt(files_, fd_, bytes, position_)) throw LogFileError(path_, error);
-    position_ += static_cast<std::int64_t>(bytes.size());
+  if (same < size && !dry_) {
+    if (int error = writeAllAt(files_, fd_, bytes.substr(static_cast<std::size_t>(same)),
+                               start + same))
+      throw LogFileError(path_, error);
   }
+  position_ = start + size;
   // Past the run's last record the journal goes on: this write is its own.
-  if (!recorded) journal_->wrote(end);
+  if (!recorded) journal_->wrote(position_);
 }
 
 void LogFile::endReplay() {
-  if (!replaying_) return;
-  FileStatus st;
-  if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
-  if (st.size > position_) throw LogChanged(path_ + " holds text the run did not write");
   replaying_ = false;
   if (dry_) return;
-  // From here on the log is appended to as in any run.
-  if (files_.setAppend(fd_) != 0) throw LogFileError(path_, errno);
+  // What the file holds beyond the run's text (a later race's) stays: the
+  // run goes on after it.
+  FileStatus st;
+  if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
+  position_ = std::max(position_, st.size);
+  journal_->goesOnAt(LiveLog{&files_, fd_, path_, false}, position_);
 }
 
 void LogFile::write(std::string_view bytes) {
   // An empty piece (the empty line's text) writes nothing and is no record.
   if (fd_ < 0 || bytes.empty()) return;
   if (replaying_) {
-    writeReplayed(bytes);
+    if (!journal_->live()) {
+      writeReplayed(bytes);
+      return;
+    }
+    endReplay();
+  }
+  if (journal_) {
+    journal_->writeAhead(bytes);
     return;
   }
   position_ += static_cast<std::int64_t>(bytes.size());
   if (int error = writeAll(files_, fd_, bytes)) throw LogFileError(path_, error);
-  if (journal_) journal_->wrote(position_);
 }
 
 void LogFile::close() {
-  if (replaying_) {
-    // Closed within the replay: the run wrote nothing after this either.
-    journal_->closed(*this);
-    endReplay();
+  if (fd_ < 0) return;
+  // Closed within the replay: the run wrote nothing after this either.
+  if (replaying_ && journal_->live()) endReplay();
+  const bool replayed = replaying_;
+  replaying_ = false;
+  const int fd = fd_;
+  if (journal_ && !replayed) {
+    try {
+      journal_->closing();
+    } catch (...) {
+      fd_ = -1;
+      files_.close(fd);
+      throw;
+    }
   }
-  if (fd_ >= 0) {
-    int fd = fd_;
-    fd_ = -1;
-    if (files_.close(fd) != 0 && errno != EINTR) throw LogFileError(path_, errno);
-  }
+  fd_ = -1;
+  if (files_.close(fd) != 0 && errno != EINTR) throw LogFileError(path_, errno);
 }

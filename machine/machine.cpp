@@ -10,6 +10,12 @@ Key Machine::checked(KeyOrWayOut key) {
 KeyOrWayOut Machine::takeKey(KeyWait wait) {
   if (journal_) {
     if (auto key = journal_->replayedKey()) return *key;
+    // The logs' bytes, once the frame is out: syncing the journal first
+    // takes no time from the key to its frame.
+    if (journal_->logsWaiting()) {
+      present();
+      journal_->writeLogs();
+    }
   }
   KeyOrWayOut key = frontend_.nextKey(screen_, plane_, wait);
   // An empty poll is no key: the journal holds only what the program took.
