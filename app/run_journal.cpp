@@ -244,6 +244,7 @@ std::string journalForResume(RunJournal& out) {
     }
     out.othersUnfinished = waiting.size() - 1;
     out.newerRefused = refused;
+    out.resumed = waiting[i].path;
     out.journal = std::make_unique<Journal>(reportingStore(std::move(e.file), out.loss),
                                             std::move(e.contents), e.bytes, Journal::Mode::Resume);
     return {};
@@ -296,6 +297,13 @@ std::string endJournal(RunJournal& run, bool endedTheProgramsWay) {
 
 int finishRun(const RunEnd& end, RunJournal& journal, int endSignal) {
   journal.loss->show = nullptr;
+  if (end.refused) {
+    // Nothing of the lost run is lost: its journal stays for another try.
+    std::fprintf(stderr, "triven: cannot resume %s: %s\n", shownArgument(journal.resumed).c_str(),
+                 shownArgument(end.error).c_str());
+    endJournal(journal, false);
+    return end.status(endSignal);
+  }
   if (end.failed) {
     std::fprintf(stderr, "triven: %s\n", end.error.c_str());
     // A run the program could not go on with is not one to resume.

@@ -26,6 +26,8 @@ struct JournalLoss {
 struct RunJournal {
   std::unique_ptr<Journal> journal;  // none where no journal can be kept
   std::string folder;                // empty where there is none to use
+  // The journal of the run being resumed, as a refusal names it.
+  std::string resumed;
   // Unfinished races left besides this run's own when it started.
   std::size_t othersUnfinished = 0;
   // For --resume: newer unfinished races passed over, as they cannot be

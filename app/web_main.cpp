@@ -49,7 +49,8 @@ int main() {
     }
     frontend.startAgain();
     const RunEnd end = runProgram(frontend, journal.get(), {}, pageFiles());
-    if (journal) journal->finish();
+    // A refused resume keeps its journal for another try.
+    if (journal && !end.refused) journal->finish();
     journal.reset();
     // A run that gave way to a lost one (before its first key) is followed
     // by that one at once; any other end waits for a new start.

@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 
 int RunEnd::status(int endSignal) const {
+  if (refused) return kExitUsage;
   if (failed) return kExitError;
   switch (outcome) {
     case RunOutcome::Finished:
@@ -33,8 +34,10 @@ RunEnd runProgram(Frontend& frontend, Journal* journal, const std::function<void
     // The screen as it is stays shown, then the error is named.
     end.failed = true;
     end.error = e.what();
+    end.refused = journal != nullptr && !journal->live();
   }
-  frontend.show(machine.screen(), machine.plane());
+  // A refused resume shows nothing of its replay.
+  if (!end.refused) frontend.show(machine.screen(), machine.plane());
   if (handBack) handBack();
   return end;
 }

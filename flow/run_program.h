@@ -24,8 +24,13 @@ struct RunEnd {
   // system), saying this.
   bool failed = false;
   std::string error;
+  // The error came before a resumed run went live (a log it cannot write, a
+  // full disk, a log changed since the check): the resume is refused and
+  // its journal kept.
+  bool refused = false;
 
-  // 0 finished, kExitError, kExitBroken, kExitHungUp; an end the front-end
+  // 0 finished, kExitError, kExitUsage (a refused resume), kExitBroken,
+  // kExitHungUp; an end the front-end
   // asked for is that of `endSignal` (128 + its number), or 0 without one
   // (a closed window).
   int status(int endSignal) const;

@@ -1,6 +1,7 @@
 // One fuzz case of the journal reader: arbitrary bytes read as a run's
 // journal and, when they are one, replayed through the whole program as
-// --resume checks a journal, in a scratch directory without its log.
+// --resume checks a journal, in a directory without its log on a disk in
+// memory.
 #pragma once
 
 #include <cstddef>

@@ -158,9 +158,7 @@ void Journal::mismatch(const char* expected) {
                       " the program takes there");
 }
 
-void Journal::endRecords() {
-  state_ = state_ == State::DryRun ? State::Checked : State::Settle;
-}
+void Journal::endRecords() { state_ = state_ == State::DryRun ? State::Checked : State::Settle; }
 
 void Journal::settle() {
   if (state_ == State::Checked) throw ReplayChecked{};

@@ -158,5 +158,5 @@ class Journal : public LogJournal {
 // A journal kept as a file in the journal folder, locked by this process;
 // `background` syncs it within about a second of each record on a thread
 // of its own (else only when asked).
-std::unique_ptr<JournalStore> fileStore(int fd, std::string path,
-                                        FileSystem& files = systemFiles(), bool background = true);
+std::unique_ptr<JournalStore> fileStore(int fd, std::string path, FileSystem& files = systemFiles(),
+                                        bool background = true);

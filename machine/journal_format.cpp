@@ -154,8 +154,9 @@ bool isTypableKey(std::string_view key) {
   return false;
 }
 
-std::string header(std::string_view directory) {
-  return std::string(kJournalVersionLine) + "\ndir " + hex(directory) + "\n";
+std::string header(std::string_view directory, int version) {
+  return std::string(version == 1 ? kJournalVersion1Line : kJournalVersionLine) + "\ndir " +
+         hex(directory) + "\n";
 }
 
 std::string format(const Record& record) {

@@ -62,8 +62,9 @@ struct Contents {
   std::size_t wholeBytes = 0;
 };
 
-// The journal's header: the version line and the run's directory.
-std::string header(std::string_view directory);
+// The journal's header: the version line (of this version, or of 1) and
+// the run's directory.
+std::string header(std::string_view directory, int version = 2);
 std::string format(const Record& record);
 
 // Reads a journal. Returns an empty text and fills `out` when it is whole, or

@@ -17,7 +17,8 @@ Each journal is a file run-<seconds>-<process>-<count>.journal (mode
 journals it is (`triven --resume --list` lists them, `--forget N` removes
 one). It is text of one record a line, each ended by a line feed:
 
-  triven journal 1     the version line, always first
+  triven journal 2     the version line, always first (journals of
+                       version 1, without moved records, are read too)
   dir <hex>            the directory the run ran in (where its logs lie)
   key <hex>            a key the program took: its Shift-JIS bytes, or a
                        key without a character: 00 then other,
@@ -29,9 +30,16 @@ one). It is text of one record a line, each ended by a line feed:
   wrote <length>       a write to that log, and its length after it
   out break|hangup|end a way out the run was told of (Ctrl+C, a hang-up,
                        SIGTERM or a closed window)
+  moved <n> <length>   the open log's write n (counted from 1 after its
+                       opening) and later ones went on at <length>, since
+                       the log held other text where they were to go; the
+                       wrote records before this one say where they were
+                       to go, and are read as moved
 
 <hex> is the bytes in lower-case hexadecimal, <length> a decimal number.
-Records are written as they happen, one write each. A last line without its
+Records are written as they happen, one write each. What a log will
+receive is in the journal, synced, before the log changes; the keys are
+synced within about a second. A last line without its
 line feed was cut by a loss in the middle of its write and is dropped; any
 other line that is none of these makes the journal one --resume refuses.
 )";

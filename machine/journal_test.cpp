@@ -9,7 +9,9 @@
 
 namespace {
 
-const std::string kHeader = "triven journal 1\ndir 2f72616365730a\n";  // "/races\n"
+const std::string kHeader = "triven journal 2\ndir 2f72616365730a\n";  // "/races\n"
+// The version before: the journals already on users' disks.
+const std::string kVersion1Header = "triven journal 1\ndir 2f72616365730a\n";
 
 }  // namespace
 
@@ -24,6 +26,7 @@ TEST(JournalFormat, EveryRecordWritesAndReadsBack) {
       journal::WroteRecord{1300},
       journal::WayOutRecord{WayOut::HangUp},
       journal::WayOutRecord{WayOut::EndRequested},
+      journal::MovedRecord{3, 1400},
   };
   std::string bytes = journal::header("/races\n");
   EXPECT_EQ(bytes, kHeader);
@@ -45,9 +48,9 @@ TEST(JournalFormat, EveryRecordWritesAndReadsBack) {
   }
 }
 
-// The bytes of journals already on disk: each way out a named record, a key
-// without a character its key text in hexadecimal. They read as the ways
-// out and keys they stand for, and write back as they were.
+// The bytes of journals already on disk (version 1): each way out a named
+// record, a key without a character its key text in hexadecimal. They read
+// as the ways out and keys they stand for, and write back as they were.
 TEST(JournalFormat, JournalsAlreadyOnDiskReadAndWriteTheSame) {
   const std::string lines =
       "key 6e\n"
@@ -56,7 +59,8 @@ TEST(JournalFormat, JournalsAlreadyOnDiskReadAndWriteTheSame) {
       "out hangup\n"
       "out end\n";
   journal::Contents read;
-  ASSERT_EQ(journal::parse(kHeader + lines, read), "");
+  ASSERT_EQ(journal::parse(kVersion1Header + lines, read), "");
+  EXPECT_EQ(read.version, 1);
   ASSERT_EQ(read.records.size(), 5u);
   EXPECT_EQ(std::get<journal::KeyRecord>(read.records[0]).key, "n");
   EXPECT_EQ(std::get<journal::KeyRecord>(read.records[1]).key, keys::kOther);
@@ -66,6 +70,9 @@ TEST(JournalFormat, JournalsAlreadyOnDiskReadAndWriteTheSame) {
   std::string written;
   for (const auto& r : read.records) written += journal::format(r);
   EXPECT_EQ(written, lines);
+  // A move is of this version only.
+  EXPECT_EQ(journal::parse(kVersion1Header + "moved 1 0\n", read),
+            "its record 1 is not one triven writes");
 }
 
 TEST(JournalFormat, RecordsOfOneFormOnly) {
@@ -89,6 +96,9 @@ TEST(JournalFormat, RecordsOfOneFormOnly) {
       "wrote 99999999999999999999",
       "out sigkill",
       "key 6e ",
+      "moved 0 5",  // writes are counted from 1
+      "moved 1",
+      "moved 1 -5",
   };
   for (const char* line : refused) {
     journal::Contents read;

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <algorithm>
 
 #include "machine/shown_text.h"
 
@@ -36,6 +36,7 @@ LogFileError LogFileError::opening(const std::string& path, int error) {
 LogFile::~LogFile() { release(); }
 
 void LogFile::release() {
+  absent_ = false;
   if (fd_ < 0) return;
   // Unwinding: what waits for the log is written as far as it can be.
   if (journal_ && !replaying_) {
@@ -114,6 +115,20 @@ void LogFile::openReplayed(const std::string& path, const LogJournal::Replayed& 
   // through a symbolic link (the run's own file, not one a link planted
   // since points to).
   int fd = files_.open(path, O_RDWR | O_NOFOLLOW);
+  // A log the run made, gone with a power cut before its name was on disk,
+  // is made again (it held nothing but the run's text); one that held text
+  // before the run is not.
+  if (fd < 0 && errno == ENOENT && run.length == 0) {
+    if (run.dry) {
+      // A check goes on as if it were there, empty.
+      absent_ = true;
+      replaying_ = true;
+      dry_ = true;
+      position_ = 0;
+      return;
+    }
+    fd = files_.open(path, O_RDWR | O_CREAT | O_EXCL, 0644);
+  }
   if (fd < 0) {
     if (errno == ENOENT) throw LogChanged(path + " was removed since the run");
     if (errno == ELOOP) throw LogChanged(path + " is a symbolic link");
@@ -153,16 +168,15 @@ void LogFile::writeReplayed(std::string_view bytes) {
   std::int64_t same = 0;
   bool other = false;
   while (same < size && !other) {
-    const auto want =
-        static_cast<std::size_t>(std::min<std::int64_t>(size - same, sizeof held));
-    const ssize_t got = files_.pread(fd_, held, want, start + same);
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - same, sizeof held));
+    const ssize_t got = absent_ ? 0 : files_.pread(fd_, held, want, start + same);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw LogFileError(path_, errno);
     }
     if (got == 0) break;
-    const std::size_t equal = static_cast<std::size_t>(
-        std::mismatch(held, held + got, bytes.data() + same).first - held);
+    const std::size_t equal =
+        static_cast<std::size_t>(std::mismatch(held, held + got, bytes.data() + same).first - held);
     same += static_cast<std::int64_t>(equal);
     other = equal < static_cast<std::size_t>(got);
   }
@@ -176,8 +190,8 @@ void LogFile::writeReplayed(std::string_view bytes) {
     same = 0;
   }
   if (same < size && !dry_) {
-    if (int error = writeAllAt(files_, fd_, bytes.substr(static_cast<std::size_t>(same)),
-                               start + same))
+    if (int error =
+            writeAllAt(files_, fd_, bytes.substr(static_cast<std::size_t>(same)), start + same))
       throw LogFileError(path_, error);
   }
   position_ = start + size;
@@ -198,7 +212,7 @@ void LogFile::endReplay() {
 
 void LogFile::write(std::string_view bytes) {
   // An empty piece (the empty line's text) writes nothing and is no record.
-  if (fd_ < 0 || bytes.empty()) return;
+  if (!isOpen() || bytes.empty()) return;
   if (replaying_) {
     if (!journal_->live()) {
       writeReplayed(bytes);
@@ -215,7 +229,11 @@ void LogFile::write(std::string_view bytes) {
 }
 
 void LogFile::close() {
-  if (fd_ < 0) return;
+  absent_ = false;
+  if (fd_ < 0) {
+    replaying_ = false;
+    return;
+  }
   // Closed within the replay: the run wrote nothing after this either.
   if (replaying_ && journal_->live()) endReplay();
   const bool replayed = replaying_;

@@ -87,7 +87,7 @@ class LogFile {
   // it, at the next key wait.
   void write(std::string_view bytes);
   void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_ >= 0 || absent_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -111,6 +111,8 @@ class LogFile {
   // written at all).
   bool replaying_ = false;
   bool dry_ = false;
+  // A check's log that the replay would make again (see openReplayed).
+  bool absent_ = false;
   // The log's length as the program has written it (without a journal, and
   // in a replay).
   std::int64_t position_ = 0;

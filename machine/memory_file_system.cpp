@@ -76,6 +76,20 @@ void MemoryFileSystem::powerCut() {
   }
 }
 
+std::unique_ptr<MemoryFileSystem> MemoryFileSystem::afterPowerCut() const {
+  auto out = std::make_unique<MemoryFileSystem>();
+  out->folders_ = out->foldersOnDisk_ = foldersOnDisk_;
+  for (const auto& [name, node] : namesOnDisk_) {
+    auto copy = std::make_shared<Node>(*node);
+    copy->data = copy->synced;
+    copy->lockedBy = 0;
+    out->names_[name] = out->namesOnDisk_[name] = copy;
+  }
+  out->cwd_ = cwd_;
+  out->clock_ = clock_;
+  return out;
+}
+
 void MemoryFileSystem::putFolder(const std::string& path, mode_t) {
   const std::string full = absolute(path);
   for (std::size_t at = 1; at <= full.size(); ++at) {

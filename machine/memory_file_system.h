@@ -33,6 +33,8 @@ class MemoryFileSystem : public FileSystem {
   // The power goes: every descriptor is gone, every file holds what was last
   // synced and every folder the names it last synced.
   void powerCut();
+  // A copy of what a power cut now would leave, this one untouched.
+  std::unique_ptr<MemoryFileSystem> afterPowerCut() const;
 
   // Set-up and inspection, none of them a fault or a change: a file or
   // folder already on disk.

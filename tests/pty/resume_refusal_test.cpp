@@ -1,6 +1,6 @@
 // What --resume refuses, and how a user comes to know of a lost race: a log
-// changed since the run, bad journals (one line, status 2, nothing
-// written), a journal cut in its last record (resumed up to it), a running
+// changed since the run (no refusal), bad journals (one line, status 2,
+// nothing written), a journal cut in its last record (resumed up to it), a running
 // run's journal (never taken), the title's note at the start of a new run
 // and the line after the final screen.
 #include <gtest/gtest.h>
@@ -41,39 +41,47 @@ const std::string kForgetIt = " (triven --resume --forget 1 forgets it)\n";
 struct LogChange {
   const char* what;
   void (*change)(const fs::path& log);
-  const char* says;
 };
 
-TEST(ResumeRefusal, ALogChangedSinceTheRunRefusesTheResumeInOneLineAndWritesNothing) {
+// A log changed since the run is no refusal: the resume writes the run's
+// text where the log misses it, changes nothing the log holds, and puts
+// what would go over other text at the log's end.
+TEST(ResumeRefusal, ALogChangedSinceTheRunKeepsWhatItHoldsAndTheRunsTextFollows) {
   const LogChange changes[] = {
-      {"removed", [](const fs::path& log) { fs::remove(log); }, " was removed since the run"},
-      {"shorter", [](const fs::path& log) { fs::resize_file(log, fs::file_size(log) - 3); },
-       " is shorter than the run left it"},
+      {"removed (the run had made it)", [](const fs::path& log) { fs::remove(log); }},
+      {"shorter", [](const fs::path& log) { fs::resize_file(log, fs::file_size(log) - 3); }},
       {"other bytes",
        [](const fs::path& log) {
          std::fstream f(log, std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(-6, std::ios::end);
          f.put('9');
-       },
-       " was changed since the run"},
+       }},
       {"text after",
-       [](const fs::path& log) { std::ofstream(log, std::ios::app | std::ios::binary) << "x"; },
-       " holds text the run did not write"},
+       [](const fs::path& log) { std::ofstream(log, std::ios::app | std::ios::binary) << "x"; }},
   };
   for (const LogChange& c : changes) {
     SCOPED_TRACE(c.what);
     StateDirs dirs;
     loseRun(dirs, setUpKeys());
     const fs::path log = dirs.run.path / todaysLogName();
+    const std::string lost = readFile(log);
     c.change(log);
     const std::string before = fs::exists(log) ? readFile(log) : "";
-    const fs::path journal = onlyJournal(dirs);
-    const auto [status, said] = refusedResume(dirs);
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(said, "triven: cannot resume " + journal.string() + ": " + todaysLogName() + c.says +
-                        kForgetIt);
-    EXPECT_EQ(fs::exists(log) ? readFile(log) : "", before) << "the log as it was";
-    EXPECT_TRUE(fs::exists(journal)) << "the journal kept";
+    PtySession s(dirs.options({"--resume"}, dirs.home.path));
+    ASSERT_TRUE(settleFrame(s));
+    s.type("\x03");
+    EXPECT_EQ(s.waitExit(), 130);
+    EXPECT_EQ(s.errorOutput(), "");
+    const std::string after = readFile(log);
+    if (before.size() <= lost.size() && lost.compare(0, before.size(), before) == 0) {
+      EXPECT_EQ(after, lost) << "the run's missing text written again";
+    } else {
+      EXPECT_EQ(after.substr(0, before.size()), before) << "nothing the log held changed";
+      const std::size_t added = after.size() - before.size();
+      EXPECT_EQ(after.substr(before.size()),
+                lost.substr(lost.size() - std::min(added, lost.size())))
+          << "the run's text follows";
+    }
   }
 }
 
@@ -117,7 +125,7 @@ TEST(ResumeRefusal, ABadJournalGivesOneLineAndStatus2AndNoLog) {
   // Not a journal at all, or one of another version.
   for (const auto& [bytes, says] : std::vector<std::pair<std::string, std::string>>{
            {"hello\n", "it is not a journal of triven"},
-           {"triven journal 2\n", "it was written by another version of triven"},
+           {"triven journal 3\n", "it was written by another version of triven"},
            {"", "it is empty or cut before its first record"},
            {"triven journal 1\ndir 2e\n", "its second line names no directory"}}) {
     SCOPED_TRACE(says);
