@@ -114,7 +114,8 @@ Resumed resume(MemoryFileSystem& fs, const std::vector<KeyOrWayOut>& keys,
   if (path.empty()) {
     out.said = "no unfinished race to resume";
   } else {
-    journal::LockedFile file = journal::take(path, fs);
+    std::string error;
+    journal::LockedFile file = journal::take(path, error, fs);
     std::string bytes;
     std::string why;
     journal::Contents contents;

@@ -200,7 +200,10 @@ TEST(JournalFolder, UnfinishedRacesAreListedForgottenAndTakenNewestFirstPastTheB
   ScratchDirectory other;
   loseRun(dirs, setUpKeys());  // the older, in the run's directory
   const fs::path older = newestJournal(dirs);
-  loseRun(dirs, setUpKeys(), other.path);  // the newer, elsewhere
+  // The newer, elsewhere, in a log that held an earlier race: removed, it
+  // cannot be made again.
+  std::ofstream(other.path / todaysLogName(), std::ios::binary) << "an earlier race\r\n";
+  loseRun(dirs, setUpKeys(), other.path);
   const fs::path newer = newestJournal(dirs);
   ASSERT_NE(older, newer);
   fs::remove(other.path / todaysLogName());

@@ -20,12 +20,6 @@ using namespace resume_fixture;
 
 namespace {
 
-fs::path onlyJournal(const StateDirs& dirs) {
-  for (const auto& entry : fs::directory_iterator(dirs.folder()))
-    if (entry.path().extension() == ".journal") return entry.path();
-  return {};
-}
-
 // `triven --resume` that must refuse: its status, and what it said.
 std::pair<int, std::string> refusedResume(const StateDirs& dirs) {
   PtySession s(dirs.options({"--resume"}, dirs.home.path));
