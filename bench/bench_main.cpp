@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
   std::printf("\nkey -> frame over the race's %zu frames (median of %d races):\n", frames.size(),
               keyRepeats);
   std::printf("%-44s %10.1f us\n", "  the program, key to frame written", keyOurs / 1e3);
+  const std::string journals = scratch.path.string() + "/journals";
+  const double keyJournal = medianNs(keyRepeats, [&] { keyToFrameNs(journals); });
+  std::printf("%-44s %10.1f us\n", "  ... keeping its journal", keyJournal / 1e3);
   if (!cursesTimes.empty()) {
     std::nth_element(cursesTimes.begin(), cursesTimes.begin() + cursesTimes.size() / 2,
                      cursesTimes.end());

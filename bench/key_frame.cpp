@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "console/console.h"
 #include "flow/main_flow.h"
 #include "machine/frame_changes.h"
+#include "machine/journal.h"
+#include "machine/journal_folder.h"
 #include "machine/machine.h"
 #include "terminal/renderer.h"
 #include "test_support/race_script.h"
@@ -53,6 +57,7 @@ class TimedTerminal : public Frontend {
     // Written as the terminal's frames are, to a file as ncurses's are here.
     if (out_ != nullptr && !out.empty() && ::write(fileno(out_), out.data(), out.size()) < 0)
       out_ = nullptr;
+    if (!out.empty()) lastFrame_ = Clock::now();
   }
 
   ScriptedFrontend keys_;
@@ -62,18 +67,30 @@ class TimedTerminal : public Frontend {
   std::FILE* out_;
   bool timing_ = false;
   Clock::time_point keyTaken_;
+  Clock::time_point lastFrame_;
   Clock::duration total_{};
 };
 
 }  // namespace
 
-double keyToFrameNs() {
+double keyToFrameNs(const std::string& journalFolder) {
   TimedTerminal frontend;
   Machine machine(frontend);
+  std::unique_ptr<Journal> journal;
+  if (!journalFolder.empty()) {
+    char directory[PATH_MAX];
+    std::string error;
+    journal::LockedFile file = journal::createLocked(
+        journalFolder, journal::header(::getcwd(directory, sizeof directory)), error);
+    if (file.fd >= 0)
+      journal = std::make_unique<Journal>(fileStore(file.fd, file.path), std::string(directory));
+    machine.setJournal(journal.get());
+  }
   Console console(machine);
   try {
     runMainFlow(console);
   } catch (const ScriptEnded&) {
   }
+  if (journal) journal->finish();
   return frontend.totalNs();
 }

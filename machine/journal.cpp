@@ -28,6 +28,8 @@ class FileStore : public JournalStore {
       wake_.notify_one();
       syncer_.join();
     }
+    // A journal kept for a resume is on disk before it is let go.
+    if (fd_ >= 0 && dirty_.load()) files_.sync(fd_);
     if (fd_ >= 0) files_.close(fd_);
   }
   FileStore(const FileStore&) = delete;
@@ -72,13 +74,16 @@ class FileStore : public JournalStore {
   }
 
  private:
-  // Syncs what was appended soon after it was: a missed wake-up waits a
-  // second at most.
+  // Syncs what was appended half a second after the first record since the
+  // last sync, so that the keys typed meanwhile go in one sync and an
+  // append after a key seldom meets the disk's writing of the same page.
   void syncLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
       wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_ || dirty_.load(); });
       if (stop_) break;
+      if (!dirty_.load()) continue;
+      wake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stop_; });
       if (dirty_.exchange(false) && fd_ >= 0) files_.sync(fd_);
     }
   }
