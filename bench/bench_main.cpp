@@ -77,6 +77,15 @@ struct ScratchDirectory {
 
 int main(int argc, char** argv) {
   const bool smoke = argc > 1 && std::string_view(argv[1]) == "--smoke";
+  if (argc > 1 && std::string_view(argv[1]) == "--key-frame") {
+    // Key to frame alone, without and with the journal, for comparing builds.
+    ScratchDirectory scratch;
+    const std::string journals = scratch.path.string() + "/journals";
+    std::printf("key -> frame, median of 41 races: %.1f us, keeping its journal %.1f us\n",
+                medianNs(41, [] { keyToFrameNs(); }) / 1e3,
+                medianNs(41, [&] { keyToFrameNs(journals); }) / 1e3);
+    return 0;
+  }
   const int raceRepeats = smoke ? 1 : 101;
   const int fillRepeats = smoke ? 1 : 501;
   const double waitSeconds = smoke ? 0.5 : 3.0;
