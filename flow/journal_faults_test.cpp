@@ -404,3 +404,22 @@ TEST(JournalFaults, APowerCutAtAnyInstantResumesTheLogExactlyOrRefusesAndKeepsTh
   for (const auto& [why, n] : reasons) std::printf("  %zu: %s\n", n, why.c_str());
   EXPECT_EQ(exact + refused + nothing, states.size());
 }
+
+// A paste of 2.5 MB at the first question: a journal of 17.5 MB, every key
+// one record, read and resumed as any other.
+TEST(JournalFaults, AFloodPastedAtTheFirstQuestionIsReadAndResumed) {
+  MemoryFileSystem fs;
+  prepare(fs);
+  std::string bytes = journal::header(kRaces);
+  const std::size_t pasted = 2'500'000;
+  bytes.reserve(bytes.size() + pasted * 7);
+  for (std::size_t i = 0; i < pasted; ++i) bytes += "key 61\n";  // refused: the question again
+  ASSERT_GT(bytes.size(), 17'000'000u);
+  fs.putFile(kFolder + "/run-1-1-1.journal", bytes, 0600);
+  std::vector<KeyOrWayOut> keys(pasted, KeyOrWayOut(Key("a")));
+  keys.insert(keys.end(), raceKeys().begin(), raceKeys().end());
+  const Resumed r = resume(fs, keys);
+  EXPECT_EQ(r.said, "");
+  EXPECT_FALSE(r.journalLeft);
+  EXPECT_EQ(r.log, wholeLog());
+}
