@@ -217,9 +217,14 @@ TEST(Resume, ALostRunGoesOnAndEndsWithTheLogOfOneUninterruptedRun) {
       s.signal(signals[which]);
       EXPECT_EQ(s.waitExit(8000), exits[which]);
     }
-    ASSERT_EQ(journals(dirs.folder()), 1u) << "the journal is kept";
-    if (typed == 0) {
-      // Lost before its first key: nothing to go on with, and the journal goes.
+    // Lost before the race's first key (at the start, or just after the
+    // answer that starts another race): nothing to go on with. A kill leaves
+    // the journal for the resume to clear; a run that ends by a signal clears
+    // it itself.
+    const bool keyless = typed == 0 || typed == restartKey() + 1;
+    ASSERT_EQ(journals(dirs.folder()), keyless && signals[which] != SIGKILL ? 0u : 1u)
+        << "the journal is kept while it holds a key of the race";
+    if (keyless) {
       PtySession s(dirs.options({"--resume"}, dirs.home.path));
       EXPECT_EQ(s.waitExit(), 2);
       EXPECT_EQ(s.errorOutput(), "triven: no unfinished race to resume\n");
