@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "machine/utf8.h"
 #include "terminal/colour_map.h"
 
 namespace {
@@ -32,19 +31,6 @@ int unitWidth(const TermImage& image, int row, int column) {
           image.at(row, column + 1).span == Span::Trail)
              ? 2
              : 1;
-}
-
-// Kana, kanji, CJK punctuation and full-width forms: characters that every
-// terminal draws two cells wide. Others of two cells (◎, ○, ※, arrows,
-// Greek, box drawing) are one cell wide in some terminals.
-bool drawnTwoCellsEverywhere(std::string_view utf8) {
-  const char32_t u = utf8::decode(utf8).character;
-  return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
-         (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
-         (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
-         (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
-         (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF01 && u <= 0xFF60) ||
-         (u >= 0xFFE0 && u <= 0xFFE6);
 }
 
 // Whether `next` is drawn with the pen left by `previous`.
@@ -166,83 +152,25 @@ void Renderer::putCharacter(const TermCell& cell, std::string& out) const {
   }
 }
 
-// Sends a character at `column`, drawn `cells` wide, keeping count of the
-// stretch it belongs to. An underlined stretch whose line would run past the
-// last column is cut first: after a backspace the character before is sent
-// again and starts the next one, or (where that costs more) a repeated SGR 4
-// ends the stretch.
+// Sends a character at `column`, drawn `cells` wide, for the underline
+// repair to watch where it runs.
 void Renderer::put(const TermCell& cell, int column, int cells, std::string& out) {
-  const bool underline = pen_.underline == 1;
-  bool continues = stretch_.first != 0 && !stretch_.wide && cells == 1 &&
-                   out.size() == stretch_.end && column == stretch_.first + stretch_.cells;
-  if (continues && underline && widensUnderline_ &&
-      stretch_.first + 2 * (stretch_.cells + 1) - 1 > kScreenColumns) {
-    const TermCell before = stretch_.last;
-    closeStretch();
-    continues = false;
-    if (before.length == 1 && column + 2 <= kScreenColumns) {
-      out += '\b';
-      stretch_.first = column - 1;
-      stretch_.cells = 1;
-      stretch_.underline = true;
-      stretch_.reverse = pen_.reverse == 1;
-      stretch_.colour = pen_.foreground;
-      putCharacter(before, out);
-      continues = true;
-    } else {
-      out += "\x1b[4m";
-    }
+  if (!repair_) {
+    putCharacter(cell, out);
+    return;
   }
-  if (!continues) {
-    closeStretch();
-    stretch_.first = column;
-    stretch_.wide = cells == 2;
-    stretch_.underline = underline;
-    stretch_.reverse = pen_.reverse == 1;
-    stretch_.colour = pen_.foreground;
-  }
+  repair_->beforeCharacter(column, cells, {pen_.underline == 1, pen_.reverse == 1, pen_.foreground},
+                           out);
+  const std::size_t start = out.size();
   putCharacter(cell, out);
-  stretch_.cells += cells;
-  stretch_.end = out.size();
-  stretch_.last = cell;
+  repair_->afterCharacter(cell, cells, start, out);
 }
 
-Renderer::Overrun Renderer::overrunOf(const Stretch& s) const {
-  const int reach = s.wide ? s.first + 3 : s.first + 2 * s.cells - 1;
-  return {s.first + s.cells, std::min(reach, kScreenColumns), s.colour, s.reverse, false};
-}
-
-void Renderer::closeStretch() {
-  if (stretch_.first != 0 && stretch_.underline && widensUnderline_) {
-    const Overrun o = overrunOf(stretch_);
-    if (o.from <= o.to) overruns_.push_back(o);
-  }
-  stretch_ = Stretch{};
-}
-
-// The last cell after `drawnTo` that a line ran over and that shows another
-// line or none (0 when there is none): a cell is underlined in its text
-// colour, and the blank beside a mark in the line's colour.
-int Renderer::lastOverrunCell(const TermImage& wanted, int row, int drawnTo) const {
-  const auto spoilt = [&](const Overrun& o, int k) {
-    const TermCell& cell = wanted.at(row, k);
-    if (o.always || cell.underline == kNoLine || cell.reverse != o.reverse) return true;
-    if (colours_ == ColourMode::None) return false;
-    std::int8_t line = cell.foreground;
-    if (cell.span == Span::Trail && k > 1) {
-      const TermCell& lead = wanted.at(row, k - 1);
-      line = drawnTwoCellsEverywhere(lead.character()) ? lead.foreground : lead.underline;
-    }
-    return line != o.colour;
-  };
-  int last = 0;
-  const auto look = [&](const Overrun& o) {
-    for (int k = std::max(o.from, drawnTo + 1); k <= o.to; ++k)
-      if (k > last && spoilt(o, k)) last = k;
-  };
-  for (const Overrun& o : overruns_) look(o);
-  if (stretch_.first != 0 && stretch_.underline && widensUnderline_) look(overrunOf(stretch_));
-  return last;
+int Renderer::nextToRedraw(const TermImage& wanted, int row, int drawnTo) const {
+  const int spill = markSpill_ > drawnTo ? markSpill_ : 0;
+  if (!repair_) return spill;
+  return std::max(spill,
+                  repair_->lastOverrunCell(wanted, row, drawnTo, colours_ != ColourMode::None));
 }
 
 // Draws the units from `first` to `last`; the last column drawn.
@@ -272,7 +200,7 @@ int Renderer::drawRun(const TermImage& wanted, int row, int first, int last, std
         put(cell, c, 1, out);
         usePen(blank, out);
         put(blank, c + 1, 1, out);
-        overruns_.push_back({c + 2, c + 2, kUnknown, false, true});
+        markSpill_ = c + 2;
       } else {
         // Both cells blanked first, so that a narrow mark leaves no stale
         // half, then the mark placed at its column.
@@ -361,18 +289,19 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   // Each run is followed by the cells its underline ran over, as a full
   // redraw follows it with the rest of the row (an erase clears those in
   // the tail).
-  overruns_.clear();
+  markSpill_ = 0;
+  if (repair_) repair_->startRow();
   int drawnTo = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const int last = std::min(runs[i].second, lastDrawn);
     const int first = std::max(runs[i].first, drawnTo + 1);
     if (last < first) continue;
     drawnTo = drawRun(wanted, row, first, last, out);
-    for (int k = lastOverrunCell(wanted, row, drawnTo); k != 0 && drawnTo < lastDrawn;
-         k = lastOverrunCell(wanted, row, drawnTo))
+    for (int k = nextToRedraw(wanted, row, drawnTo); k != 0 && drawnTo < lastDrawn;
+         k = nextToRedraw(wanted, row, drawnTo))
       drawnTo = drawRun(wanted, row, drawnTo + 1, std::min(k, lastDrawn), out);
   }
-  closeStretch();
+  if (repair_) repair_->endRow();
   if (tail == 0) return;
   moveTo(row, tail, out);
   usePen(wanted.at(row, tail), out);

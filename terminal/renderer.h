@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "terminal/colour_map.h"
 #include "terminal/term_image.h"
 #include "terminal/terminal_traits.h"
+#include "terminal/underline_repair.h"
 
 class Renderer {
  public:
@@ -17,9 +19,9 @@ class Renderer {
   // `underlineColour` no SGR 58 is sent (a terminal that misreads its colon
   // form); with `erasesInBackground` the terminal is taken to erase cells in
   // the current background (as nearly all do; GNU screen does not by
-  // default); with `widensUnderline` each frame cuts an underline drawn twice
-  // as wide as its text before the border and draws again the cells it ran
-  // over (xterm with Unifont); with `clipsRuns` the blank after a mark takes
+  // default); with `widensUnderline` the underline repair runs beside the
+  // drawing (terminal/underline_repair.h: xterm with Unifont); with
+  // `clipsRuns` the blank after a mark takes
   // the mark's colours, so that the mark's glyph is painted whole (st).
   explicit Renderer(ColourMode colours = ColourMode::Standard, Charset charset = Charset::Utf8,
                     const TerminalTraits& traits = {})
@@ -27,8 +29,9 @@ class Renderer {
         charset_(charset),
         underlineColour_(traits.underlineColour),
         erasesInBackground_(traits.erasesInBackground),
-        widensUnderline_(traits.widensUnderline),
-        clipsRuns_(traits.clipsRuns) {}
+        clipsRuns_(traits.clipsRuns) {
+    if (traits.widensUnderline) repair_.emplace();
+  }
 
   // The bytes that make the terminal show `wanted` with the cursor at (row,
   // column), shown or hidden: only the cells that differ from what it shows.
@@ -65,32 +68,6 @@ class Renderer {
     int reverse = -1;
   };
 
-  // What a terminal draws in one go: one-cell characters sent with nothing
-  // between them, or a single double-cell character. xterm with a core font
-  // whose widest glyph is two cells (Unifont) draws its underline twice as
-  // wide as its text, over the cells after it in the text colour and, at the
-  // right edge, into the window's inner border, which nothing written paints
-  // again. A full redraw paints over that line with the cells that follow.
-  struct Stretch {
-    int first = 0;  // 0: none open
-    int cells = 0;
-    bool wide = false;
-    bool underline = false;
-    bool reverse = false;
-    std::int8_t colour = kUnknown;  // the text colour, which the line takes
-    std::size_t end = 0;            // the output's size after its last character
-    TermCell last;
-  };
-  // Cells a stretch's underline ran over, which must be drawn again unless
-  // they show the same line.
-  struct Overrun {
-    int from = 0;
-    int to = 0;
-    std::int8_t colour = kUnknown;
-    bool reverse = false;
-    bool always = false;  // drawn again whatever it shows
-  };
-
   void drawRow(const TermImage& wanted, int row, std::string& out);
   // The first column of the row's blank tail, the cells up to column 80
   // that an erase in their background leaves as they are wanted; 0 when
@@ -103,9 +80,10 @@ class Renderer {
   void usePen(const TermCell& cell, std::string& out);
   void putCharacter(const TermCell& cell, std::string& out) const;
   void put(const TermCell& cell, int column, int cells, std::string& out);
-  void closeStretch();
-  Overrun overrunOf(const Stretch& s) const;
-  int lastOverrunCell(const TermImage& wanted, int row, int drawnTo) const;
+  // The last cell after `drawnTo` to draw again before the row goes on: the
+  // cell after a mark's blank, and what the underline repair names; 0 when
+  // there is none.
+  int nextToRedraw(const TermImage& wanted, int row, int drawnTo) const;
 
   // Clears the terminal: the pen plain, auto-wrap off, the cursor hidden
   // and home. Returns whether the cells the clear leaves are known.
@@ -118,7 +96,6 @@ class Renderer {
   Charset charset_;
   bool underlineColour_;
   bool erasesInBackground_;
-  bool widensUnderline_;
   bool clipsRuns_;
   bool valid_ = false;
   TermImage shown_;
@@ -126,8 +103,12 @@ class Renderer {
   int cursorRow_ = 0;     // 0: not known
   int cursorColumn_ = 0;  // 0: not known
   bool cursorShown_ = false;
-  Stretch stretch_;
-  std::vector<Overrun> overruns_;  // of the row being drawn
+  // Over a grid line an ambiguous mark is drawn, then its blank where the
+  // cursor is: where the terminal drew the mark two cells wide, that blank
+  // fell on the cell after, which is drawn again. 0: none in this row.
+  int markSpill_ = 0;
+  // Only where the terminal draws an underline wider than its text.
+  std::optional<WideUnderlineRepair> repair_;
 };
 
 // The last row that shows a character or a line, 0 when none does.

@@ -6,6 +6,7 @@
 
 #include "machine/device.h"
 #include "machine/sjis.h"
+#include "machine/utf8.h"
 
 namespace {
 
@@ -380,4 +381,14 @@ TermImage withoutColours(const TermImage& image) {
     cell.reverse = false;
   }
   return plain;
+}
+
+bool drawnTwoCellsEverywhere(std::string_view utf8) {
+  const char32_t u = utf8::decode(utf8).character;
+  return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
+         (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+         (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
+         (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+         (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF01 && u <= 0xFF60) ||
+         (u >= 0xFFE0 && u <= 0xFFE6);
 }

@@ -78,6 +78,11 @@ inline constexpr std::string_view kRightEdgeBlock = "\u2595";
 TermImage composeImage(const TextScreen& screen, const GraphicPlane& plane,
                        const ImageOptions& options);
 
+// Kana, kanji, CJK punctuation and full-width forms: characters that every
+// terminal draws two cells wide. Others of two cells (◎, ○, ※, arrows,
+// Greek, box drawing) are one cell wide in some terminals.
+bool drawnTwoCellsEverywhere(std::string_view utf8);
+
 // Keeps the image of one screen and plane and brings it up to date by
 // composing again only the cells whose text or plane blocks changed since
 // the last update (as the screen and plane tell, machine/frame_changes.h),
