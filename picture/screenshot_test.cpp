@@ -115,14 +115,15 @@ TEST(Screenshot, AFailedWriteSaysWhyAndLeavesNoFile) {
        },
        shots.string(), "triven: screenshot not saved: File too large"},
       // Read-only for this process; root, who may write anywhere, gives up
-      // its rights first.
+      // its rights first. (Only here: a user other than root would be
+      // refused the other cases' files for it before their own fault.)
       {"read-only directory",
        [&] {
+         if (chmod(shots.c_str(), 0555) != 0) _exit(1);
          if (geteuid() == 0 && setuid(65534) != 0) _exit(1);
        },
        shots.string(), "triven: screenshot not saved: Permission denied"},
   };
-  chmod(shots.c_str(), 0555);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(messageFromChild(c.prepare, c.directory), c.message);
