@@ -4,7 +4,7 @@
 // must hold the question the native run asks then, or, where it asks for a
 // cell of the table, that cell's name and text; the screen's text copy must
 // hold the native screen's rows, the canvas be an image with a name, and the
-// live region be polite.
+// live region be polite. Tab must leave the key field, and come back.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -104,6 +104,17 @@ async function checkScreenReader(browser, url, options, work) {
       problems.push(`the canvas is ${canvas ? `a ${canvas.role.value} named "${canvas.name && canvas.name.value}"` : 'not in the tree'}`);
     const live = first.found.spoken && (first.found.spoken.properties || []).find((p) => p.name === 'live');
     if (!live || live.value.value !== 'polite') problems.push('the live region is not polite');
+    // Tab leaves the key field for the page's buttons, Shift+Tab comes back:
+    // the field is no trap for a keyboard, and the program gets neither.
+    const tab = { key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 };
+    const focused = () => session.page.evaluate('document.activeElement && document.activeElement.id');
+    await session.key({ type: 'rawKeyDown', ...tab });
+    const onTab = await focused();
+    await session.key({ type: 'rawKeyDown', ...tab, modifiers: 8 });
+    const back = await focused();
+    await session.idle();
+    if (onTab !== 'save-png' || back !== 'keys' || (await session.page.evaluate('trivenPage.beeps')))
+      problems.push(`Tab takes the focus to ${onTab}, Shift+Tab back to ${back}`);
     for (const s of steps) {
       if (s.word !== 'picture') {
         await session.step(s);

@@ -91,8 +91,10 @@ var trivenPage = (function () {
     return ((page.waiting && !queue.length) || page.ended) && !speechDue;
   };
 
-  // Keys the browser keeps: its own shortcuts and the function keys.
-  var kIgnored = /^(Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
+  // Keys the browser keeps: its own shortcuts, the function keys, and Tab,
+  // which takes the focus to the page's buttons (no question takes it, and
+  // a key field that kept it would trap a keyboard user there).
+  var kIgnored = /^(Tab|Shift|Control|Alt|AltGraph|Meta|OS|CapsLock|NumLock|ScrollLock|Fn|FnLock|Hyper|Super|Symbol|SymbolLock|Dead|Process|Unidentified|Compose|KanaMode|KanjiMode|HiraganaKatakana|Hiragana|Katakana|Romaji|Zenkaku|Hankaku|ZenkakuHankaku|Eisu|Convert|NonConvert|Alphanumeric|AllCandidates|CodeInput|PreviousCandidate|Lang\d|F\d+)$/;
 
   // Ctrl and a letter the page takes from the browser; the others are its
   // own. A browser may keep Ctrl+W (it closes the tab) but for an installed page.
@@ -309,7 +311,6 @@ var trivenPage = (function () {
 
   page.showRow = function (row, text) {
     rows[row] = tidy(text);
-    rowLines[row].textContent = rows[row];
     speakLater();
   };
   page.showAsking = function (questionRow, cellRow, cellName, cellText, escapeLeaves) {
@@ -318,21 +319,25 @@ var trivenPage = (function () {
     escapeButton.hidden = !(touchScreen && escapeLeaves && page.running);
     speakLater();
   };
-  // After the program's turn: what it showed meanwhile is said at once.
+  // After the program's turn and the frame's paint (the text waits for the
+  // browser to be idle, at most 100 ms): what it showed meanwhile is said.
   function speakLater() {
     if (speechDue) return;
     speechDue = true;
-    setTimeout(speak, 0);
+    if (window.requestIdleCallback) requestIdleCallback(speak, { timeout: 100 });
+    else setTimeout(speak, 0);
   }
   function speak() {
     speechDue = false;
     var questionRow = asking.questionRow || (cursorAt ? cursorAt.row : 0);
     var question = rows[questionRow] || '';
     var lines = [];
-    for (var r = 1; r <= facts.screenRows; ++r)
-      if (rows[r] && rows[r] !== said.rows[r] && r !== questionRow && r !== asking.cellRow &&
-          r !== said.cellRow)
+    for (var r = 1; r <= facts.screenRows; ++r) {
+      if (rows[r] === said.rows[r]) continue;
+      rowLines[r].textContent = rows[r];
+      if (rows[r] && r !== questionRow && r !== asking.cellRow && r !== said.cellRow)
         lines.push(rows[r]);
+    }
     if (question && question !== said.question) lines.push(question);
     if (asking.cell && asking.cell !== said.cell) lines.push(asking.cell);
     said = { rows: rows.slice(), question: question, cell: asking.cell, cellRow: asking.cellRow };
