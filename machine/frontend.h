@@ -87,9 +87,10 @@
 //      InputCore::deadline() and its own deadlines (a key not yet whole, a
 //      blink).
 // What ESC means: only the correction editor takes it (it leaves the
-// editor), and only the correction editor polls: while the machine waits
-// with KeyWait::Poll or awaitKey, ESC means something; in a Block wait it is
-// a key no question takes.
+// editor); the program says so at each of its waits, with what else it asks
+// for (screen.asking(), machine/asking.h: escapeLeaves), so that a device
+// without an Escape key offers one just there (the page's ESC). Elsewhere
+// it is a key no question takes.
 #pragma once
 
 #include "machine/clock.h"
