@@ -17,36 +17,6 @@ namespace {
 
 constexpr const char* kListing = "triven --resume --list";
 
-std::string notKeptNote(const std::string& why) {
-  return "no journal is kept (" + why + "): a lost race cannot be resumed";
-}
-
-// A journal's store that tells, once, when the journal can no longer be
-// kept (a full disk, a folder gone): the journal then drops it. It hands
-// every call of JournalStore on to the file's store: a call it did not
-// pass on would be lost.
-class ReportingStore : public JournalStore {
- public:
-  ReportingStore(std::unique_ptr<JournalStore> store, std::string path,
-                 std::shared_ptr<JournalLoss> loss)
-      : store_(std::move(store)), path_(std::move(path)), loss_(std::move(loss)) {}
-  bool append(const std::string& bytes) override { return told(store_->append(bytes)); }
-  bool cut(std::size_t length) override { return told(store_->cut(length)); }
-  bool restart(const std::string& header) override { return told(store_->restart(header)); }
-  void remove() override { store_->remove(); }
-
- private:
-  bool told(bool kept) {
-    if (kept || !loss_->why.empty()) return kept;
-    loss_->why = shownArgument(path_) + ": " + std::strerror(errno);
-    if (loss_->show) loss_->show("triven: " + notKeptNote(loss_->why));
-    return kept;
-  }
-  std::unique_ptr<JournalStore> store_;
-  std::string path_;
-  std::shared_ptr<JournalLoss> loss_;
-};
-
 std::unique_ptr<JournalStore> reportingStore(journal::LockedFile file,
                                              const std::shared_ptr<JournalLoss>& loss) {
   std::string path = file.path;

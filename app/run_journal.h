@@ -14,14 +14,7 @@
 #include "flow/main_flow.h"
 #include "flow/run_program.h"
 #include "machine/journal.h"
-
-// Why this run keeps no journal, said once where the user sees it: in the
-// front-end's title (`show`, set by the entry point once it has one) when it
-// happens, and on the line after the final screen.
-struct JournalLoss {
-  std::string why;  // empty while the journal is kept
-  std::function<void(const std::string& note)> show;
-};
+#include "reporting_store.h"
 
 struct RunJournal {
   std::unique_ptr<Journal> journal;  // none where no journal can be kept

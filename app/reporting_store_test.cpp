@@ -1,0 +1,62 @@
+// The store that tells of a journal lost: every call reaches the file's
+// store, and the first failure alone is told, with the file and the error.
+#include "app/reporting_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+// Notes each call; fails them once `failing` is set (errno ENOSPC).
+class NotedStore : public JournalStore {
+ public:
+  explicit NotedStore(std::vector<std::string>& calls) : calls_(calls) {}
+  bool append(const std::string& bytes) override { return noted("append " + bytes); }
+  bool cut(std::size_t length) override { return noted("cut " + std::to_string(length)); }
+  bool restart(const std::string& header) override { return noted("restart " + header); }
+  void remove() override { noted("remove"); }
+  bool sync() override { return noted("sync"); }
+  void syncSoon() override { noted("syncSoon"); }
+  bool failing = false;
+
+ private:
+  bool noted(const std::string& call) {
+    calls_.push_back(call);
+    errno = ENOSPC;
+    return !failing;
+  }
+  std::vector<std::string>& calls_;
+};
+
+TEST(ReportingStore, EveryCallReachesTheFilesStoreAndTheFirstFailureIsToldOnce) {
+  std::vector<std::string> calls;
+  auto inner = std::make_unique<NotedStore>(calls);
+  NotedStore& file = *inner;
+  auto loss = std::make_shared<JournalLoss>();
+  std::vector<std::string> shown;
+  loss->show = [&](const std::string& note) { shown.push_back(note); };
+  ReportingStore store(std::move(inner), "/state/triven/run-1-2-3.journal", loss);
+
+  EXPECT_TRUE(store.append("key 6e\n"));
+  EXPECT_TRUE(store.sync());
+  store.syncSoon();
+  EXPECT_TRUE(store.cut(40));
+  EXPECT_TRUE(store.restart("h"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(loss->why, "");
+
+  file.failing = true;
+  EXPECT_FALSE(store.sync());
+  EXPECT_FALSE(store.append("key 6e\n"));
+  store.remove();
+  EXPECT_EQ(calls, (std::vector<std::string>{"append key 6e\n", "sync", "syncSoon", "cut 40",
+                                             "restart h", "sync", "append key 6e\n", "remove"}));
+  const std::string why = "/state/triven/run-1-2-3.journal: No space left on device";
+  EXPECT_EQ(loss->why, why);
+  EXPECT_EQ(shown, (std::vector<std::string>{"triven: no journal is kept (" + why +
+                                             "): a lost race cannot be resumed"}));
+}
+
+}  // namespace
