@@ -1,6 +1,7 @@
 #include "terminal/term_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -38,21 +39,35 @@ int uniformColour(const GraphicPlane& plane, int row, int column) {
   return first == splat ? static_cast<int>(first & 0x0F) : -1;
 }
 
+// The high bit of each byte of a word.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of each byte of x that is zero, and no other bit. (Such a
+// word's bits are counted by a multiply: the baseline x86-64 has no popcnt.)
+constexpr std::uint64_t zeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t low7 = ~kHighBits;
+  return ~(((x & low7) + low7) | x | low7);
+}
+static_assert(zeroBytes(0x0001000000FF0080ULL) == 0x8000808080008000ULL);
+
 // The colour covering most of the cell's pixels (the lower number on a tie).
 int dominantColour(const GraphicPlane& plane, int row, int column) {
   std::array<int, 16> counts{};
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
   for (int y = y0; y < y0 + kCellHeight; ++y) {
-    // Most pixel rows of a cell have one colour: counted as a whole.
-    const std::uint8_t* pixels = plane.row(y) + x0;
+    // A pixel row is 8 colour numbers in a word, counted a colour at a time
+    // (most rows have one colour, the others two: a line across them).
     std::uint64_t word = 0;
-    std::memcpy(&word, pixels, sizeof word);
-    if (word == (word & 0xFF) * 0x0101010101010101ULL) {
-      counts[pixels[0] & 0x0F] += kCellWidth;
-      continue;
+    std::memcpy(&word, plane.row(y) + x0, sizeof word);
+    word &= 0x0F0F0F0F0F0F0F0FULL;
+    std::uint64_t uncounted = kHighBits;
+    while (uncounted != 0) {
+      const unsigned colour = (word >> (std::countr_zero(uncounted) & ~7)) & 0xFF;
+      const std::uint64_t same = zeroBytes(word ^ (colour * 0x0101010101010101ULL)) & uncounted;
+      counts[colour] += static_cast<int>(((same >> 7) * 0x0101010101010101ULL) >> 56);
+      uncounted &= ~same;
     }
-    for (int x = 0; x < kCellWidth; ++x) ++counts[pixels[x] & 0x0F];
   }
   return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
@@ -182,9 +197,9 @@ ImageComposer::BlockLook lookOfBlock(const GraphicPlane& plane, int r, int c) {
 // The cell's character, its background and the line under it: from its own
 // text and that of its neighbours (the halves of a double-byte character)
 // and the plane blocks of the cell and the one below.
-TermCell ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& plane, int r,
-                               int c) const {
-  TermCell cell;
+void ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& plane, int r, int c,
+                           TermCell& cell) const {
+  cell = TermCell{};
   const Cell& source = screen.cell(r, c);
   cell.background = look(r, c).background;
 
@@ -221,7 +236,6 @@ TermCell ImageComposer::cellOf(const TextScreen& screen, const GraphicPlane& pla
     line = horizontalLineAt(plane, c, r * kCellHeight - 1, look(r, c).background);
   cell.underline = static_cast<std::int8_t>(line);
   if (cell.isPlainBlank() && line != kNoLine) cell.foreground = static_cast<std::int8_t>(line);
-  return cell;
 }
 
 // Columns first to last of row r composed again. A cell's final look
@@ -234,7 +248,7 @@ void ImageComposer::composeSpan(const TextScreen& screen, const GraphicPlane& pl
   const int from = std::max(1, first - 2);
   const int to = std::min(kScreenColumns, last + 2);
   std::array<TermCell, kScreenColumns + 2> cells;
-  for (int c = from; c <= to; ++c) cells[static_cast<std::size_t>(c)] = cellOf(screen, plane, r, c);
+  for (int c = from; c <= to; ++c) cellOf(screen, plane, r, c, cells[static_cast<std::size_t>(c)]);
   auto at = [&](int c) -> const TermCell& { return cells[static_cast<std::size_t>(c)]; };
   auto vertical = [&](int c) { return c >= from && c <= to ? look(r, c).lineOffset : -1; };
   auto blank = [&](int c) { return c >= from && c <= to && at(c).isPlainBlank(); };

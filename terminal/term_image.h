@@ -106,7 +106,10 @@ class ImageComposer {
   };
 
  private:
-  TermCell cellOf(const TextScreen& screen, const GraphicPlane& plane, int r, int c) const;
+  // Written in place: a cell built field by field and then copied whole
+  // would be read back before its stores have settled.
+  void cellOf(const TextScreen& screen, const GraphicPlane& plane, int r, int c,
+              TermCell& cell) const;
   void composeSpan(const TextScreen& screen, const GraphicPlane& plane, int r, int first, int last);
   void withoutColour(TermCell& cell, int r, int c) const;
   const BlockLook& look(int r, int c) const {
