@@ -171,7 +171,9 @@ fi
 # notes, "I:", are only shown).
 if command -v lintian >/dev/null && [ ${#debs[@]} -gt 0 ]; then
   status=0
-  lintian --no-cfg "${debs[@]}" >"$work/lintian.log" 2>&1 || status=$?
+  # Its caches in the check's own folder, not in /tmp, where it leaves them.
+  mkdir -p "$work/tmp"
+  TMPDIR="$work/tmp" lintian --no-cfg "${debs[@]}" >"$work/lintian.log" 2>&1 || status=$?
   grep -E '^[EW]:' "$work/lintian.log" >"$work/lintian-faults" || true
   if [ -s "$work/lintian-faults" ]; then
     fail "lintian reports:"

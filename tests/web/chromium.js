@@ -32,14 +32,16 @@ class Chromium {
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     // A process group of its own, so that close() can end its helper
     // processes too, which may outlive it and write into the profile.
-    // Its home is the profile too: the crash reports' folder and the sound
-    // server's cookie would go to the user's ~/.config otherwise.
+    // Its home and temporary folder are the profile too: the crash reports'
+    // folder and the sound server's cookie would go to the user's ~/.config
+    // otherwise, its shared memory and the sound client's folder to /tmp.
     const child = spawn(executable || process.env.CHROMIUM || 'chromium', args, {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
       detached: true,
       env: {
         ...process.env,
         HOME: profile,
+        TMPDIR: profile,
         XDG_CONFIG_HOME: path.join(profile, '.config'),
         XDG_CACHE_HOME: path.join(profile, '.cache'),
       },
