@@ -50,12 +50,19 @@ async function closeTab(tab) {
   await tab.browser.send('Target.closeTarget', { targetId: tab.page.targetId });
 }
 
-// How many of `tabs` offer a lost race, once their offers had time to come.
-async function offering(tabs) {
-  await delay(800);
-  const shown = [];
-  for (const t of tabs) if (await t.page.evaluate(kOffered)) shown.push(t);
-  return shown;
+// The tabs of `tabs` that offer a lost race: once one does (or after 10 s),
+// and a second later, time for a second offer to show; where none is
+// awaited (`some` false), after that second alone.
+async function offering(tabs, some = true) {
+  const shown = async () => {
+    const out = [];
+    for (const t of tabs) if (await t.page.evaluate(kOffered)) out.push(t);
+    return out;
+  };
+  for (const end = Date.now() + 10000; some && !(await shown()).length && Date.now() < end;)
+    await delay(50);
+  await delay(1000);
+  return shown();
 }
 
 // A race lost in one tab is offered by one of two tabs opened at once; once
@@ -81,7 +88,7 @@ async function oneTabOffers(browser, url, work, withoutWebLocks) {
       await other.page.waitFor(`!(${kOffered})`, 5000, 'the offer taken');
       await other.idle();
       await offerer.step({ word: 'reload' });
-      if ((await offering([offerer])).length) problems.push('a race resumed in one tab is offered in the other');
+      if ((await offering([offerer], false)).length) problems.push('a race resumed in one tab is offered in the other');
       // The resumed race goes on in its tab, one journal for it.
       await play(other, kRace.slice(6, 8));
       const journals = await other.page.evaluate(kJournals);
@@ -152,7 +159,7 @@ async function fullStorage(browser, url, work) {
     await session.page.evaluate(`localStorage.setItem('triven-journal:000000000000001-1-1',
                                   'triven journal 1\\ndir 2f6c6f6773\\n')`);
     await session.step({ word: 'reload' });
-    if ((await offering([session])).length) problems.push('a journal of a header alone is offered');
+    if ((await offering([session], false)).length) problems.push('a journal of a header alone is offered');
     if ((await session.page.evaluate(kJournals)).length) problems.push('a journal of a header alone is kept');
     // Fills the storage to its last character.
     await session.page.evaluate(`(() => {
@@ -176,7 +183,7 @@ async function fullStorage(browser, url, work) {
     if ((await session.page.evaluate(kJournals)).length) problems.push('a journal is left in the full storage');
     await closeTab(session);
     const [next] = await openTabs(session, 1);
-    if ((await offering([next])).length) problems.push('the race whose journal was not kept is offered');
+    if ((await offering([next], false)).length) problems.push('the race whose journal was not kept is offered');
     for (const e of next.page.errors) problems.push(`the page reported: ${e}`);
   } finally {
     await session.close();
