@@ -1,8 +1,10 @@
 #include "web/page_files.h"
 
 #include <emscripten.h>
+#include <fcntl.h>
 
 #include <cerrno>
+#include <set>
 
 EM_ASYNC_JS(void, triven_logs_lock, (), { await Module['logStore'].lock(); });
 EM_JS(void, triven_logs_unlock, (), { Module['logStore'].unlock(); });
@@ -26,25 +28,39 @@ class PageFiles : public FileSystem {
     const int fd = system_.open(path, flags, mode);
     // What another tab wrote since this page started.
     if (fd >= 0) triven_log_reload(fd);
+    if (fd >= 0 && (flags & O_APPEND) != 0) appending_.insert(fd);
     return fd;
   }
-  int close(int fd) override { return system_.close(fd); }
+  int close(int fd) override {
+    appending_.erase(fd);
+    return system_.close(fd);
+  }
   ssize_t write(int fd, const void* data, std::size_t size) override {
     return change(fd, [&] { return system_.write(fd, data, size); });
   }
+  // Opened for appending, a write lands at the end wherever it was aimed, as
+  // Linux has it: the end another tab's text may have moved.
   ssize_t pwrite(int fd, const void* data, std::size_t size, std::int64_t at) override {
+    if (appending_.contains(fd)) return write(fd, data, size);
     return change(fd, [&] { return system_.pwrite(fd, data, size, at); });
   }
   ssize_t pread(int fd, void* data, std::size_t size, std::int64_t at) override {
     return system_.pread(fd, data, size, at);
   }
-  int fstat(int fd, FileStatus& out) override { return system_.fstat(fd, out); }
+  int fstat(int fd, FileStatus& out) override {
+    triven_log_reload(fd);
+    return system_.fstat(fd, out);
+  }
   int stat(const std::string& path, FileStatus& out) override { return system_.stat(path, out); }
   int truncate(int fd, std::int64_t length) override {
     return static_cast<int>(change(fd, [&] { return system_.truncate(fd, length); }));
   }
   int sync(int fd) override { return system_.sync(fd); }
-  int setAppend(int fd) override { return system_.setAppend(fd); }
+  int setAppend(int fd) override {
+    const int result = system_.setAppend(fd);
+    if (result == 0) appending_.insert(fd);
+    return result;
+  }
   int lock(int fd) override { return system_.lock(fd); }
   int rename(const std::string& from, const std::string& to) override {
     return system_.rename(from, to);
@@ -73,6 +89,7 @@ class PageFiles : public FileSystem {
   }
 
   FileSystem& system_ = systemFiles();
+  std::set<int> appending_;
 };
 
 }  // namespace
