@@ -213,6 +213,15 @@ int main(int argc, char** argv) {
     std::printf("cannot start %s in a pseudo-terminal\n", TRIVEN_BINARY);
     ++failures;
   }
+  for (const bool answering : {true, false}) {
+    const auto start =
+        startFigures(TRIVEN_BINARY, scratch.path.string(), kTerm, answering, smoke ? 1 : 21);
+    std::printf("%-44s %10.1f ms (its questions to the terminal at %.1f ms)\n",
+                answering ? "start to the first question, terminal answering"
+                          : "  ... terminal answering nothing (limit 100 ms)",
+                start ? start->firstQuestionMs : -1, start ? start->askedMs : -1);
+    if (!start) ++failures;
+  }
 #ifdef TRIVEN_HAVE_WINDOW
   failures += printWindowFigures(TRIVEN_BINARY, scratch.path.string(), atEnd, smoke, waitSeconds);
 #endif

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,27 @@ class Child {
       if (n <= 0) return;
       output_.append(buffer, static_cast<std::size_t>(n));
     }
+  }
+  // Reads until the output holds `text`, answering the program's questions
+  // with `answers` once it has asked them; false when the time runs out.
+  bool readUntil(std::string_view text, const std::string& answers, int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool answered = answers.empty();
+    char buffer[8192];
+    while (output_.find(text) == std::string::npos) {
+      if (!answered && output_.find("\x1b[c") != std::string::npos) {
+        if (write(master_, answers.data(), answers.size()) < 0) return false;
+        answered = true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
   }
   // Reads the output for a fixed time, however busy it is.
   void drainFor(double seconds) {
@@ -197,4 +219,32 @@ std::optional<SessionFigures> probeSession(const std::string& binary, const std:
   child.sendAll(end);
   figures.exitStatus = child.waitExit();
   return figures;
+}
+
+std::optional<StartFigures> startFigures(const std::string& binary, const std::string& directory,
+                                         const std::string& term, bool answering, int runs) {
+  // xterm's answers to the secondary attributes, XTVERSION, the cursor
+  // report after one ambiguous character, the primary attributes.
+  const std::string answers =
+      answering
+          ? "\x1b[>41;379;0c\x1bP>|XTerm(379)\x1b\\\x1b[1;2R\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
+          : "";
+  std::vector<double> asked;
+  std::vector<double> question;
+  const auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    Child child(binary, directory, term);
+    if (!child.started() || !child.readUntil("\x1b[c", "", 5000)) return std::nullopt;
+    asked.push_back(since(start));
+    if (!child.readUntil("液晶で表示しますか", answers, 5000)) return std::nullopt;
+    question.push_back(since(start));
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return StartFigures{median(asked), median(question)};
 }

@@ -21,3 +21,14 @@ struct SessionFigures {
 // directory `directory`; nothing when the program cannot be started.
 std::optional<SessionFigures> probeSession(const std::string& binary, const std::string& directory,
                                            const std::string& term, double waitSeconds);
+
+// From the start of the program in a pseudo-terminal of 80×25 to the
+// questions it asks its terminal, and to its first question on the
+// terminal, in milliseconds (the medians of `runs`): with the terminal
+// answering as xterm does, or answering nothing.
+struct StartFigures {
+  double askedMs = 0;
+  double firstQuestionMs = 0;
+};
+std::optional<StartFigures> startFigures(const std::string& binary, const std::string& directory,
+                                         const std::string& term, bool answering, int runs);
