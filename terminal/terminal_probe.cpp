@@ -53,12 +53,12 @@ TerminalProbe::Millis TerminalProbe::left(Millis now) const {
 
 TerminalProbe::Match TerminalProbe::match() const {
   const std::string_view s = held_;
-  const bool csiDue = secondaryDue_ || positionDue_ || primaryDue_;
+  const bool csiDue = secondaryDue_ || positionDue_ || primaryDue_ || secondPrimaryDue_;
   if (s.size() == 1) return csiDue || versionDue_ ? Match::Prefix : Match::No;
   if (s[1] == '[' && csiDue) {
     if (s.size() == 2) return Match::Prefix;
     if (s[2] == '?' || s[2] == '>') {
-      if (!(s[2] == '?' ? primaryDue_ : secondaryDue_)) return Match::No;
+      if (!(s[2] == '?' ? primaryDue_ || secondPrimaryDue_ : secondaryDue_)) return Match::No;
       for (std::size_t i = 3; i < s.size(); ++i) {
         if (isDigit(s[i]) || s[i] == ';') continue;
         return s[i] == 'c' && i + 1 == s.size() ? Match::Whole : Match::No;
@@ -105,8 +105,11 @@ void TerminalProbe::take() {
   } else if (s[2] == '>') {
     answers_.secondary = numbersOf(s.substr(3, s.size() - 4));
     secondaryDue_ = false;
+  } else if (s[2] == '?' && !primaryDue_) {
+    secondPrimaryDue_ = false;
   } else if (s[2] == '?') {
     answers_.primary = numbersOf(s.substr(3, s.size() - 4));
+    secondPrimaryDue_ = !answers_.secondary;
     // Answers come in the order asked: what has not come before this will
     // not come.
     secondaryDue_ = versionDue_ = positionDue_ = primaryDue_ = false;
@@ -136,7 +139,8 @@ std::string TerminalProbe::feed(std::string_view bytes, Millis now) {
       if (!startsOnlyAnAnswer(held_)) keys += held_;
       held_.clear();
     }
-    if (b == kEsc && (secondaryDue_ || versionDue_ || positionDue_ || primaryDue_)) {
+    if (b == kEsc &&
+        (secondaryDue_ || versionDue_ || positionDue_ || primaryDue_ || secondPrimaryDue_)) {
       held_ = b;
       heldSince_ = now;
     } else {

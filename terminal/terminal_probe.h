@@ -82,6 +82,10 @@ class TerminalProbe {
   bool versionDue_ = false;
   bool positionDue_ = false;
   bool primaryDue_ = false;
+  // A terminal that does not know the secondary attributes' question may
+  // take it for the primary one (the Linux console): with no secondary
+  // answer before it, one more primary answer may follow the first.
+  bool secondPrimaryDue_ = false;
   std::string held_;
   Millis heldSince_ = 0;
   TerminalAnswers answers_;

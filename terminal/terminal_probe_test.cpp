@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,15 @@ TEST(TerminalProbe, NoAnswerNorPartOfOneIsAKeyAndTypedKeysStay) {
        true,
        false,
        false},
-      {"an answer not asked for twice",
-       {{"\x1b[?6c\x1b[?6c", 5}},
+      {"the primary attributes for both questions (the Linux console), then once more",
+       {{"\x1b[?6c\x1b[?6c\x1b[?6c", 5}},
+       "\x1b[?6c",
+       5,
+       true,
+       false,
+       true},
+      {"the primary attributes once more after both answers",
+       {{"\x1b[>1;2c\x1b[?6c\x1b[?6c", 5}},
        "\x1b[?6c",
        5,
        true,
@@ -121,6 +129,39 @@ TEST(TerminalProbe, ReadsTheAnswers) {
   // Asked without the width: a cursor report is a key (Shift+F3 in xterm).
   TerminalProbe narrowOnly(0, false);
   EXPECT_EQ(narrowOnly.feed("\x1b[1;2R", 0), "\x1b[1;2R");
+}
+
+// Whatever comes, in whatever pieces: no byte is made up, none is lost
+// unless it belongs to (the start of) an answer, and what has no ESC in it
+// is all keys.
+TEST(TerminalProbe, KeysAreTheBytesTypedInTheirOrder) {
+  std::mt19937 random(25);
+  const std::string alphabet = "\x1b[]>?;|P\\0123456789cRqAx~ \x03\r";
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string typed;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) typed += alphabet[random() % alphabet.size()];
+    TerminalProbe probe(0, true);
+    std::string keys;
+    TerminalProbe::Millis now = 0;
+    for (std::size_t at = 0; at < typed.size();) {
+      const std::size_t piece = 1 + random() % 6;
+      now += static_cast<TerminalProbe::Millis>(random() % 60);
+      keys += probe.expire(now);
+      keys += probe.feed(std::string_view(typed).substr(at, piece), now);
+      at += piece;
+    }
+    keys += probe.expire(now + TerminalProbe::kPartialTimeout);
+    // The keys are the typed bytes with some taken out, in order.
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < typed.size() && k < keys.size(); ++i)
+      if (typed[i] == keys[k]) ++k;
+    ASSERT_EQ(k, keys.size()) << "bytes made up or reordered from: "
+                              << ::testing::PrintToString(typed);
+    if (typed.find('\x1b') == std::string::npos) {
+      ASSERT_EQ(keys, typed);
+    }
+  }
 }
 
 }  // namespace
