@@ -295,9 +295,9 @@ TEST(JournalFaults, AJournalThatCannotBeWrittenGoesAndTheRaceAndItsLogDoNot) {
   MemoryFileSystem fs;
   prepare(fs);
   std::size_t writes = 0;
-  // The journal's writes are many one-line appends; the log's few.
-  fs.setFault([&](const std::string& op, const std::string&) {
-    return op == "write" && ++writes > 40 ? ENOSPC : 0;
+  // The journal's 41st write fails, and every one after it.
+  fs.setFault([&](const std::string& op, const std::string& path) {
+    return op == "write" && path.rfind(kFolder, 0) == 0 && ++writes > 40 ? ENOSPC : 0;
   });
   RunEnd end;
   playNewRun(fs, raceKeys(), raceKeys().size(), &end);
@@ -309,8 +309,8 @@ TEST(JournalFaults, AJournalThatCannotBeWrittenGoesAndTheRaceAndItsLogDoNot) {
 TEST(JournalFaults, AWriteTheLogRefusesEndsTheRunWithTheSystemsError) {
   MemoryFileSystem fs;
   prepare(fs);
-  fs.setFault([&](const std::string& op, const std::string&) {
-    return op == "pwrite" && fs.read(kLog).value_or("").size() >= kOpening ? EIO : 0;
+  fs.setFault([&](const std::string& op, const std::string& path) {
+    return op == "write" && path == kLog && fs.read(kLog).value_or("").size() >= kOpening ? EIO : 0;
   });
   RunEnd end;
   playNewRun(fs, raceKeys(), raceKeys().size(), &end);

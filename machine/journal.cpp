@@ -287,23 +287,35 @@ void Journal::writeLogs() {
   changes.swap(waiting_);
   LiveLog& log = *live_;
   FileSystem& files = *log.files;
+  // A moved record for the waiting writes, when the log's end is not where
+  // the records say they go.
+  auto movedTo = [&](std::int64_t at) {
+    if (store_ && !store_->append(journal::format(journal::MovedRecord{firstWaiting_, at}))) lose();
+  };
   // Text another program appended meanwhile stays where it is: the run's
   // goes on after it.
   FileStatus st;
   if (changes.front().kind == LogChange::Write && files.fstat(log.fd, st) == 0 &&
       st.size != changes.front().at) {
-    const std::int64_t delta = st.size - changes.front().at;
-    if (store_ && !store_->append(journal::format(journal::MovedRecord{firstWaiting_, st.size})))
-      lose();
-    for (LogChange& change : changes) change.at += delta;
-    logEnd_ += delta;
+    movedTo(st.size);
+    logEnd_ += st.size - changes.front().at;
   }
   if (store_ && !store_->sync()) lose();
+  // The writes as one append to the log as it is (another tab of the page
+  // may have added to it since).
+  std::string bytes;
   for (const LogChange& change : changes) {
-    const int error = change.kind == LogChange::Cut
-                          ? (files.truncate(log.fd, change.at) == 0 ? 0 : errno)
-                          : writeAllAt(files, log.fd, change.bytes, change.at);
-    if (error != 0) throw LogFileError(log.path, error);
+    if (change.kind == LogChange::Write) {
+      bytes += change.bytes;
+    } else if (files.truncate(log.fd, change.at) != 0) {
+      throw LogFileError(log.path, errno);
+    }
+  }
+  if (const int error = writeAll(files, log.fd, bytes)) throw LogFileError(log.path, error);
+  const auto wrote = static_cast<std::int64_t>(bytes.size());
+  if (files.fstat(log.fd, st) == 0 && st.size != logEnd_ && st.size >= wrote) {
+    movedTo(st.size - wrote);
+    logEnd_ = st.size;
   }
   if (log.created) {
     log.created = false;

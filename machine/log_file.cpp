@@ -205,7 +205,7 @@ void LogFile::endReplay() {
   // What the file holds beyond the run's text (a later race's) stays: the
   // run goes on after it.
   FileStatus st;
-  if (files_.fstat(fd_, st) != 0) throw LogFileError(path_, errno);
+  if (files_.fstat(fd_, st) != 0 || files_.setAppend(fd_) != 0) throw LogFileError(path_, errno);
   position_ = std::max(position_, st.size);
   journal_->goesOnAt(LiveLog{&files_, fd_, path_, false}, position_);
 }

@@ -160,7 +160,7 @@ int MemoryFileSystem::open(const std::string& path, int flags, mode_t mode) {
     changed();
   }
   const int fd = nextFd_++;
-  open_[fd] = Open{found->second, flags, 0};
+  open_[fd] = Open{found->second, flags, 0, full};
   return fd;
 }
 
@@ -201,7 +201,7 @@ ssize_t MemoryFileSystem::put(Open& file, const void* data, std::size_t size, st
 ssize_t MemoryFileSystem::write(int fd, const void* data, std::size_t size) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;
-  if (int error = faultFor("write", "")) return failed(error);
+  if (int error = faultFor("write", file->path)) return failed(error);
   const ssize_t n = put(*file, data, size, file->offset);
   if (n > 0)
     file->offset = (file->flags & O_APPEND) ? static_cast<std::int64_t>(file->node->data.size())
@@ -212,14 +212,14 @@ ssize_t MemoryFileSystem::write(int fd, const void* data, std::size_t size) {
 ssize_t MemoryFileSystem::pwrite(int fd, const void* data, std::size_t size, std::int64_t at) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;
-  if (int error = faultFor("pwrite", "")) return failed(error);
+  if (int error = faultFor("pwrite", file->path)) return failed(error);
   return put(*file, data, size, at);
 }
 
 ssize_t MemoryFileSystem::pread(int fd, void* data, std::size_t size, std::int64_t at) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;
-  if (int error = faultFor("pread", "")) return failed(error);
+  if (int error = faultFor("pread", file->path)) return failed(error);
   if ((file->flags & O_ACCMODE) == O_WRONLY) return failed(EBADF);
   const std::string& bytes = file->node->data;
   if (at >= static_cast<std::int64_t>(bytes.size())) return 0;
@@ -262,7 +262,7 @@ int MemoryFileSystem::stat(const std::string& path, FileStatus& out) {
 int MemoryFileSystem::truncate(int fd, std::int64_t length) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;
-  if (int error = faultFor("truncate", "")) return failed(error);
+  if (int error = faultFor("truncate", file->path)) return failed(error);
   if (!writable(file->flags)) return failed(EINVAL);
   file->node->data.resize(static_cast<std::size_t>(length), '\0');
   changed();
@@ -272,7 +272,7 @@ int MemoryFileSystem::truncate(int fd, std::int64_t length) {
 int MemoryFileSystem::sync(int fd) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;
-  if (int error = faultFor("sync", "")) return failed(error);
+  if (int error = faultFor("sync", file->path)) return failed(error);
   file->node->synced = file->node->data;
   changed();
   return 0;

@@ -20,7 +20,8 @@ class MemoryFileSystem : public FileSystem {
 
   // A fault for an operation: the errno it fails with, or 0. `operation`
   // is the call's name ("open", "write", "pwrite", "pread", "truncate",
-  // "sync", "rename", "unlink", "mkdir", "syncFolder"); `path` the file's.
+  // "sync", "rename", "unlink", "mkdir", "syncFolder"); `path` the file's
+  // (as it was opened, for a call on a descriptor).
   using Fault = std::function<int(const std::string& operation, const std::string& path)>;
   void setFault(Fault fault) { fault_ = std::move(fault); }
   // The bytes all files may hold together; a write past them is cut short,
@@ -80,6 +81,7 @@ class MemoryFileSystem : public FileSystem {
     std::shared_ptr<Node> node;
     int flags = 0;
     std::int64_t offset = 0;
+    std::string path;  // as opened
   };
   // name -> file, as written and as on disk
   using Names = std::map<std::string, std::shared_ptr<Node>>;
