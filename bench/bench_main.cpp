@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/allocation_count.h"
+#include "bench/cold_key_frame.h"
 #include "bench/curses_replay.h"
 #include "bench/frame_bytes.h"
 #include "bench/key_frame.h"
@@ -30,6 +31,12 @@
 
 #ifndef TRIVEN_BINARY
 #define TRIVEN_BINARY "triven"
+#endif
+#ifndef TRIVEN_IO_CLOCK
+#define TRIVEN_IO_CLOCK "libtriven_io_clock.so"
+#endif
+#ifndef TRIVEN_CURSES_PLAYER
+#define TRIVEN_CURSES_PLAYER "triven_curses_player"
 #endif
 
 namespace {
@@ -191,6 +198,44 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.1f us\n", "  ncurses, changed rows, wnoutrefresh+doupdate",
                 curses / 1e3);
     std::printf("%-44s %10.2f\n", "key -> frame / ncurses", keyOurs / curses);
+  }
+
+  // The same, measured from outside in the real processes: the program with
+  // its journal, and ncurses drawing the same frames, keys 40 ms apart.
+  {
+    const int coldRuns = smoke ? 1 : 5;
+    std::vector<double> programRuns;
+    std::vector<double> cursesRuns;
+    int keysTimed = 0;
+    for (int i = 0; i < coldRuns; ++i) {
+      const std::filesystem::path run = scratch.path / ("cold-" + std::to_string(i));
+      std::filesystem::create_directories(run);
+      const auto program = coldKeyToFrame({TRIVEN_BINARY}, TRIVEN_IO_CLOCK, run.string(), kTerm);
+      const auto curses =
+          coldKeyToFrame({TRIVEN_CURSES_PLAYER}, TRIVEN_IO_CLOCK, run.string(), kTerm);
+      if (!program || !curses) continue;
+      programRuns.push_back(program->medianUs);
+      cursesRuns.push_back(curses->medianUs);
+      keysTimed = program->keys;
+    }
+    if (programRuns.empty()) {
+      std::printf("cannot time the key -> frame of the real processes\n");
+      ++failures;
+    } else {
+      auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+      };
+      const double program = median(programRuns);
+      const double curses = median(cursesRuns);
+      std::printf(
+          "\nkey -> frame in the real process, keys 40 ms apart (median key of %d,\n"
+          "median of %zu runs; read of the key to the frame's last write):\n",
+          keysTimed, programRuns.size());
+      std::printf("%-44s %10.1f us\n", "  the program, its journal kept", program);
+      std::printf("%-44s %10.1f us\n", "  ncurses drawing the same frames", curses);
+      std::printf("%-44s %10.2f\n", "cold key -> frame / ncurses", program / curses);
+    }
   }
 
   // The real program in a pseudo-terminal.

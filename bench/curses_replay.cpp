@@ -29,6 +29,16 @@ short pairFor(int foreground, int background) {
   return static_cast<short>(1 + textAnsi(foreground) * 16 + planeAnsi(background));
 }
 
+// Colour pairs for every text and background colour of the machine:
+// pairFor numbers the pairs by ANSI colour; the colour numbers of ncurses
+// are the ANSI ones.
+void startColours() {
+  start_color();
+  for (int f = 0; f < 16; ++f)
+    for (int b = 0; b < 16; ++b)
+      init_pair(static_cast<short>(1 + f * 16 + b), static_cast<short>(f), static_cast<short>(b));
+}
+
 // Draws the frame's rows (those for which `drawn` is true), then the cursor.
 template <class Rows>
 void drawFrame(const Frame& frame, Rows drawn) {
@@ -82,13 +92,7 @@ std::optional<std::pair<double, std::size_t>> onCurses(const std::vector<Frame>&
   std::optional<std::pair<double, std::size_t>> total;
   if (screen != nullptr) {
     set_term(screen);
-    start_color();
-    for (int f = 0; f < 16; ++f)
-      for (int b = 0; b < 16; ++b) {
-        // pairFor numbers the pairs by ANSI colour; the colour numbers of
-        // ncurses are the ANSI ones.
-        init_pair(static_cast<short>(1 + f * 16 + b), static_cast<short>(f), static_cast<short>(b));
-      }
+    startColours();
     const long start = fileSize(out);
     const double result = draw();
     total = {result, static_cast<std::size_t>(fileSize(out) - start)};
@@ -135,4 +139,20 @@ std::optional<double> cursesChangedRowsNs(const std::vector<Frame>& frames,
   });
   if (!result) return std::nullopt;
   return result->first;
+}
+
+CursesTerminal::CursesTerminal() {
+  if (newterm(nullptr, stdout, stdin) == nullptr) return;
+  startColours();
+  raw();
+  noecho();
+  ready_ = true;
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (ready_) endwin();
+}
+
+void CursesTerminal::draw(const Frame& frame, const std::vector<bool>& rows) {
+  drawFrame(frame, [&](int r) { return rows[static_cast<std::size_t>(r)]; });
 }

@@ -21,3 +21,19 @@ std::optional<std::size_t> cursesBytes(const std::vector<Frame>& frames, const s
 // set up for `term`.
 std::optional<double> cursesChangedRowsNs(const std::vector<Frame>& frames,
                                           const std::string& term);
+
+// ncurses on the process's own terminal (TERM, standard input and output),
+// in its colours, raw, for a program that draws the frames as keys come.
+class CursesTerminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal();
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  bool ready() const { return ready_; }
+  // Draws the frame's rows for which `rows[row]` is true, then the cursor.
+  void draw(const Frame& frame, const std::vector<bool>& rows);
+
+ private:
+  bool ready_ = false;
+};

@@ -16,6 +16,9 @@ volatile std::sig_atomic_t gHangUp = 0;
 volatile std::sig_atomic_t gSuspend = 0;
 volatile std::sig_atomic_t gResumed = 0;
 volatile std::sig_atomic_t gResized = 0;
+// Raised by every handler before it writes to the pipe, so that a look for
+// signals costs no read of the pipe when none came.
+volatile std::sig_atomic_t gAny = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 
@@ -60,6 +63,7 @@ void onFlagSignal(int sig) {
     default:
       break;
   }
+  gAny = 1;
   if (gWakeWrite >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = write(gWakeWrite, &byte, 1);
@@ -128,10 +132,14 @@ void uninstall() {
 }
 
 Pending take() {
+  Pending p;
+  if (gAny == 0) return p;
+  // Lowered before the pipe is drained: a signal that comes meanwhile
+  // raises it again and leaves its byte, which wakes the next wait.
+  gAny = 0;
   char drain[64];
   while (gWakeRead >= 0 && read(gWakeRead, drain, sizeof drain) > 0) {
   }
-  Pending p;
   auto takeFlag = [](volatile std::sig_atomic_t& flag) {
     const bool set = flag != 0;
     flag = 0;
