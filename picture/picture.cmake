@@ -48,7 +48,7 @@ else()
   set(font_table ${generated}/font_table.cpp)
 endif()
 
-triven_layer(picture DEPS machine)
+triven_layer(picture)
 target_sources(triven_picture PRIVATE ${font_table})
 
 # PNG files compressed through zlib where there is one; stored blocks otherwise.

@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,22 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each folder and the folders it may include (besides itself).
-const std::map<std::string, std::set<std::string>> kMayInclude = {
-    {"machine", {}},
-    {"console", {"machine"}},
-    {"race", {"console", "machine"}},
-    {"runners", {"race", "console", "machine"}},
-    {"editor", {"runners", "race", "console", "machine"}},
-    {"prediction", {"race", "console", "machine"}},
-    {"flow", {"runners", "editor", "prediction", "race", "console", "machine"}},
-    // The front-ends show the machine; they know nothing of the program.
-    {"terminal", {"machine"}},
-    {"scripted", {"machine"}},
-    {"picture", {"machine"}},
-    {"window", {"picture", "machine"}},
-    {"web", {"picture", "machine"}},
-};
+// Each folder and the folders it may include (besides itself): the build's
+// own graph of the layers (CMakeLists.txt writes it, one "layer:deps" line
+// each), closed over the layers below.
+std::map<std::string, std::set<std::string>> mayInclude() {
+  std::map<std::string, std::set<std::string>> direct;
+  std::ifstream in(TRIVEN_LAYER_GRAPH);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::set<std::string>& deps = direct[line.substr(0, colon)];
+    std::istringstream words(line.substr(colon + 1));
+    for (std::string dep; words >> dep;) deps.insert(dep);
+  }
+  std::map<std::string, std::set<std::string>> closed = direct;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto& [layer, deps] : closed)
+      for (const std::string& dep : std::set<std::string>(deps))
+        if (auto lower = closed.find(dep); lower != closed.end())
+          for (const std::string& below : std::set<std::string>(lower->second))
+            grew = deps.insert(below).second || grew;
+  }
+  return closed;
+}
+
+const std::map<std::string, std::set<std::string>>& layerGraph() {
+  static const auto graph = mayInclude();
+  return graph;
+}
 
 bool isTestSource(const std::string& name) {
   return name.ends_with("_test.cpp") || name.ends_with("_fixture.h") || name.ends_with("_fuzz.cpp");
@@ -41,7 +56,7 @@ bool isTestSource(const std::string& name) {
 std::vector<std::string> breaches(const fs::path& root) {
   static const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
   std::vector<std::string> found;
-  for (const auto& [folder, allowed] : kMayInclude) {
+  for (const auto& [folder, allowed] : layerGraph()) {
     const fs::path dir = root / folder;
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -73,7 +88,7 @@ TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
       hasHeaders = hasHeaders || f.path().extension() == ".h";
     const std::set<std::string> outside = {"app", "tests", "test_support", "bench", "fuzz"};
     if (hasHeaders && !outside.contains(folder)) {
-      EXPECT_TRUE(kMayInclude.contains(folder)) << folder << " has no place in the order";
+      EXPECT_TRUE(layerGraph().contains(folder)) << folder << " has no place in the order";
     }
   }
 }

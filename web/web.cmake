@@ -2,7 +2,7 @@
 # emscripten into triven-web.js and triven-web.wasm (every object is compiled
 # with -fexceptions, see CMakeLists.txt); ASYNCIFY lets a key wait give control back to the
 # browser until the page has a key.
-triven_layer(web DEPS picture machine)
+triven_layer(web)
 add_executable(triven_web_page ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
 target_link_libraries(triven_web_page PRIVATE triven_flow triven_web)
 set_target_properties(triven_web_page PROPERTIES OUTPUT_NAME triven-web SUFFIX .js)
