@@ -11,6 +11,7 @@
 #include "machine/sjis.h"
 #include "scripted/scripted_frontend.h"
 #include "test_support/screen_fixture.h"
+#include "test_support/sjis_count.h"
 
 TEST(PlainNumber, FormsOfTheTable) {
   struct Case {
@@ -94,7 +95,7 @@ TEST(Sjis, WaveDashAndLabels) {
   EXPECT_EQ(SJ("〜"), "\x81\x60");
   EXPECT_EQ(sjis::toUtf8("\x81\x60"), "〜");
   EXPECT_EQ(sjis::toUtf8(SJ("↑／→＼↓◎○▲△…ｺｰｽ")), "↑／→＼↓◎○▲△…ｺｰｽ");
-  EXPECT_EQ(sjis::characterCount(SJ("5割上4割上")), 6u);
+  EXPECT_EQ(sjisCharacterCount(SJ("5割上4割上")), 6u);
   EXPECT_EQ(sjis::characters(SJ("逃げ先行差し"), 3, 2), SJ("先行"));
   EXPECT_EQ(sjis::positionOf("BCDEAbcdea", "a"), 10u);
   EXPECT_FALSE(sjis::fromUtf8("😀"));

@@ -26,72 +26,55 @@ bool samePicture(const Picture& a, const Picture& b) {
          sameBytes(a.pixels.data(), b.pixels.data(), a.pixels.size());
 }
 
-// The buffers the conversions write into, kept between cases: every word
-// and byte holds its mark of "untouched" before a case, and after it again.
+// The buffer the conversion writes into, kept between cases: every byte
+// holds its mark of "untouched" before a case, and after it again.
 struct ConversionBuffers {
-  static constexpr std::uint32_t kUntouched = 0x12345678;
   static constexpr std::uint8_t kUntouchedByte = 0x5A;
   static constexpr std::size_t kMostSpare = 2;
-  static constexpr std::size_t kWords = (kPictureWidth + kMostSpare) * kPictureHeight;
-  std::vector<std::uint32_t> argb = std::vector<std::uint32_t>(kWords, kUntouched);
-  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(4 * kWords, kUntouchedByte);
+  static constexpr std::size_t kPixels = (kPictureWidth + kMostSpare) * kPictureHeight;
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(4 * kPixels, kUntouchedByte);
 
-  // Puts back the marks in the area (rows `pitch` words apart), or in all
-  // of both buffers.
+  // Puts back the marks in the area (rows `pitch` pixels apart), or in all
+  // of the buffer.
   void restore(const PixelRect& area, std::size_t pitch) {
     for (int y = area.y; y < area.y + area.height; ++y) {
       const std::size_t i = static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(area.x);
       const auto n = static_cast<std::size_t>(area.width);
-      std::fill_n(argb.begin() + static_cast<std::ptrdiff_t>(i), n, kUntouched);
       std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * i), 4 * n, kUntouchedByte);
     }
   }
-  void restoreAll() {
-    std::fill(argb.begin(), argb.end(), kUntouched);
-    std::fill(rgba.begin(), rgba.end(), kUntouchedByte);
-  }
+  void restoreAll() { std::fill(rgba.begin(), rgba.end(), kUntouchedByte); }
 };
 
-// Whether the n words and 4n bytes from argb and rgba are untouched.
-bool untouched(const std::uint32_t* argb, const std::uint8_t* rgba, std::size_t n) {
-  return allAre(argb, n, ConversionBuffers::kUntouched) &&
-         allAre(rgba, 4 * n, ConversionBuffers::kUntouchedByte);
+// Whether the 4n bytes from rgba are untouched.
+bool untouched(const std::uint8_t* rgba, std::size_t n) {
+  return allAre(rgba, 4 * n, ConversionBuffers::kUntouchedByte);
 }
 
 // What is wrong with n converted pixels of the colour numbers `colours`, or
-// nullptr: each word and each 4 bytes the pixel's colour.
+// nullptr: each 4 bytes the pixel's colour.
 TRIVEN_PLAIN_COMPARE const char* colourProblem(const std::uint8_t* colours,
-                                               const std::uint32_t* argb, const std::uint8_t* rgba,
-                                               std::size_t n, const std::uint32_t* wantArgb,
+                                               const std::uint8_t* rgba, std::size_t n,
                                                const std::uint8_t* wantRgba) {
-  bool argbDiffers = false;
   bool rgbaDiffers = false;
   for (std::size_t x = 0; x < n; ++x) {
     const std::uint8_t c = colours[x] & 0x0F;
-    argbDiffers |= argb[x] != wantArgb[c];
     const std::uint8_t* got = rgba + 4 * x;
     const std::uint8_t* want = wantRgba + 4 * c;
     rgbaDiffers |=
         (got[0] ^ want[0]) | (got[1] ^ want[1]) | (got[2] ^ want[2]) | (got[3] ^ want[3]);
   }
-  if (argbDiffers) return "toArgb32 gives another colour";
-  if (rgbaDiffers) return "toRgba8 gives another colour";
-  return nullptr;
+  return rgbaDiffers ? "toRgba8 gives another colour" : nullptr;
 }
 
 std::string conversionProblemIn(const Picture& picture, const PixelRect& area, std::size_t pitch,
                                 ConversionBuffers& buffers) {
-  const std::uint32_t* argb = buffers.argb.data();
   const std::uint8_t* rgba = buffers.rgba.data();
-  toArgb32(picture, area, buffers.argb.data(), pitch);
   toRgba8(picture, area, buffers.rgba.data(), 4 * pitch);
-  // Each colour number's colour in both forms, from the palette.
-  std::array<std::uint32_t, 16> wantArgb;
+  // Each colour number's colour, from the palette.
   std::array<std::uint8_t, 4 * 16> wantRgba;
   for (int i = 0; i < 16; ++i) {
     const Rgb c = paletteColour(i);
-    wantArgb[static_cast<std::size_t>(i)] =
-        0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
     std::uint8_t* want = &wantRgba[static_cast<std::size_t>(4 * i)];
     want[0] = c.r;
     want[1] = c.g;
@@ -103,25 +86,22 @@ std::string conversionProblemIn(const Picture& picture, const PixelRect& area, s
   for (int y = 0; y < kPictureHeight; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * pitch;
     if (y < area.y || y >= area.y + area.height) {
-      if (!untouched(argb + start, rgba + 4 * start, pitch))
-        return "a conversion wrote outside its area";
+      if (!untouched(rgba + 4 * start, pitch)) return "the conversion wrote outside its area";
       continue;
     }
-    if (!untouched(argb + start, rgba + 4 * start, left) ||
-        !untouched(argb + start + left + width, rgba + 4 * (start + left + width),
-                   pitch - left - width))
-      return "a conversion wrote outside its area";
+    if (!untouched(rgba + 4 * start, left) ||
+        !untouched(rgba + 4 * (start + left + width), pitch - left - width))
+      return "the conversion wrote outside its area";
     if (const char* p =
-            colourProblem(picture.row(y) + left, argb + start + left, rgba + 4 * (start + left),
-                          width, wantArgb.data(), wantRgba.data()))
+            colourProblem(picture.row(y) + left, rgba + 4 * (start + left), width, wantRgba.data()))
       return p;
   }
   return "";
 }
 
-// The window's and the page's conversions of the last area composed, into
-// buffers wider than the picture by `spare` words or pixels a row: every
-// pixel of the area in its palette colour, nothing outside it touched.
+// The page's conversion of the last area composed, into a buffer wider than
+// the picture by `spare` pixels a row: every pixel of the area in its
+// palette colour, nothing outside it touched.
 std::string conversionProblem(const Picture& picture, const PixelRect& area, std::size_t spare) {
   static ConversionBuffers buffers;
   const std::size_t pitch = kPictureWidth + spare;

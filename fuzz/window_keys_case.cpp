@@ -6,6 +6,7 @@
 #include "fuzz/known_keys.h"
 #include "machine/sjis.h"
 #include "machine/utf8.h"
+#include "test_support/sjis_count.h"
 #include "window/window_keys.h"
 
 namespace {
@@ -60,7 +61,7 @@ std::string checkText(const SDL_TextInputEvent& text, const WindowInput& in) {
   const auto converted = sjis::fromUtf8(s);
   if (!converted) return {};
   // Valid text: one key per character, each the character typed.
-  if (in.keys.size() != sjis::characterCount(*converted)) return "not one key per character";
+  if (in.keys.size() != sjisCharacterCount(*converted)) return "not one key per character";
   std::size_t at = 0;
   for (const KeyOrWayOut& k : in.keys) {
     const std::size_t len = utf8::sequenceLength(static_cast<unsigned char>(s[at]));

@@ -64,13 +64,6 @@ std::string literal(std::string_view utf8) {
   return *s;
 }
 
-std::size_t characterCount(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); ++n)
-    i += (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-  return n;
-}
-
 std::string characters(std::string_view text, std::size_t first, std::size_t count) {
   std::string out;
   std::size_t pos = 1;

@@ -29,9 +29,6 @@ std::string toUtf8(std::string_view text);
 // std::logic_error when the literal has no Shift-JIS form.
 std::string literal(std::string_view utf8);
 
-// Length in characters (a double-byte character counts once).
-std::size_t characterCount(std::string_view text);
-
 // The characters from 1-based character position `first`, `count` of them.
 std::string characters(std::string_view text, std::size_t first, std::size_t count);
 

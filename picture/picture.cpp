@@ -82,21 +82,6 @@ Picture composePicture(const TextScreen& screen, const GraphicPlane& plane) {
   return picture;
 }
 
-void toArgb32(const Picture& picture, const PixelRect& area, std::uint32_t* out,
-              std::size_t pitch) {
-  std::array<std::uint32_t, kPaletteSize> words{};
-  for (int i = 0; i < kPaletteSize; ++i) {
-    const Rgb c = kPalette[static_cast<std::size_t>(i)];
-    words[static_cast<std::size_t>(i)] =
-        0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
-  }
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* in = picture.row(y);
-    std::uint32_t* line = out + static_cast<std::size_t>(y) * pitch;
-    for (int x = area.x; x < area.x + area.width; ++x) line[x] = words[in[x] & 0x0Fu];
-  }
-}
-
 void toRgba8(const Picture& picture, const PixelRect& area, std::uint8_t* out, std::size_t pitch) {
   // Each colour's four bytes, stored as one word.
   std::array<std::array<std::uint8_t, 4>, kPaletteSize> quads{};

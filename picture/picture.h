@@ -49,10 +49,7 @@ void composeCell(const TextScreen& screen, const GraphicPlane& plane, int row, i
                  Picture& picture);
 
 // The colours of an area of the picture into a buffer laid out like the
-// picture (pixel x, y at y * pitch + x), through the palette:
-// as 32-bit words 0xFFRRGGBB (SDL_PIXELFORMAT_ARGB8888); `pitch` in words.
-void toArgb32(const Picture& picture, const PixelRect& area, std::uint32_t* out,
-              std::size_t pitch = kPictureWidth);
-// as bytes R, G, B, 255 (a canvas's ImageData); `pitch` in bytes.
+// picture (pixel x, y at y * pitch + x), through the palette, as bytes R, G,
+// B, 255 (a canvas's ImageData); `pitch` in bytes.
 void toRgba8(const Picture& picture, const PixelRect& area, std::uint8_t* out,
              std::size_t pitch = 4 * kPictureWidth);

@@ -136,18 +136,14 @@ TEST(Picture, ColoursComeFromThePalette) {
   Picture picture;
   for (int x = 0; x < kPictureWidth; ++x)
     picture.pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x % 16);
-  std::vector<std::uint32_t> argb(kPictureWidth * kPictureHeight, 0x12345678u);
   std::vector<std::uint8_t> rgba(4 * kPictureWidth * kPictureHeight, 0x5A);
   // Only the area asked for is written.
   const PixelRect area{16, 0, 32, 1};
-  toArgb32(picture, area, argb.data());
   toRgba8(picture, area, rgba.data());
   for (int x = 0; x < 64; ++x) {
     const bool inside = x >= 16 && x < 48;
     const Rgb c = kPalette[static_cast<std::size_t>(x % 16)];
     EXPECT_EQ(picture.rgbAt(x, 0), c);
-    const std::uint32_t word = inside ? 0xFF000000u | (c.r << 16) | (c.g << 8) | c.b : 0x12345678u;
-    EXPECT_EQ(argb[static_cast<std::size_t>(x)], word) << x;
     const std::uint8_t* bytes = rgba.data() + 4 * x;
     if (inside) {
       EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}),
@@ -157,7 +153,7 @@ TEST(Picture, ColoursComeFromThePalette) {
       EXPECT_EQ(bytes[0], 0x5A) << x;
     }
   }
-  EXPECT_EQ(argb[kPictureWidth + 20], 0x12345678u);  // the next row is outside
+  EXPECT_EQ(rgba[4 * (kPictureWidth + 20)], 0x5A);  // the next row is outside
 }
 
 // The entry table's grid and the editor's darkened cell are the plane's

@@ -56,7 +56,6 @@ class TerminalFrontend : public Frontend {
   // without colours and the cursor on a fresh line below it; does nothing
   // the second time.
   void restore();
-  bool hungUp() const { return hungUp_; }
   // A line for the terminal's title at the next key wait, shown as the
   // start's note is but for its whole time, whatever keys come (a journal
   // that can no longer be kept: seen, not wiped by the next key).
