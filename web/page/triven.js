@@ -341,8 +341,10 @@ var trivenPage = (function () {
     if (question && question !== said.question) lines.push(question);
     if (asking.cell && asking.cell !== said.cell) lines.push(asking.cell);
     said = { rows: rows.slice(), question: question, cell: asking.cell, cellRow: asking.cellRow };
-    askedQuestion.textContent = question ? words.question + question : '';
-    askedCell.textContent = asking.cell ? words.cell + asking.cell : '';
+    askedQuestion.textContent = question;
+    askedQuestion.parentNode.hidden = !question;
+    askedCell.textContent = asking.cell;
+    askedCell.parentNode.hidden = !asking.cell;
     if (lines.length) spoken.textContent = lines.join('\n');
   }
 
