@@ -15,9 +15,10 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     list(APPEND missing file)
   endif()
   if(missing)
+    list(JOIN missing " and " names)
     list(JOIN missing " " packages)
-    message(FATAL_ERROR "cpack needs ${packages} to find the packages' dependencies: "
-                        "bash scripts/install-deps.sh package installs it "
+    message(FATAL_ERROR "cpack needs ${names} to find the packages' dependencies: "
+                        "bash scripts/install-deps.sh package installs what it needs "
                         "(as root: apt-get install ${packages}).")
   endif()
 endif()

@@ -101,8 +101,8 @@ if cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/no-shlibdeps" \
   -D TRIVEN_CPACK_SHLIBDEPS="$work/none/dpkg-shlibdeps" >"$work/cpack-no-shlibdeps.log" 2>&1; then
   fail "cpack without dpkg-shlibdeps makes packages"
 fi
-grep -q 'cpack needs dpkg-dev' "$work/cpack-no-shlibdeps.log" &&
-  tr -s ' \n' ' ' <"$work/cpack-no-shlibdeps.log" | grep -q 'apt-get install dpkg-dev' ||
+tr -s ' \n' ' ' <"$work/cpack-no-shlibdeps.log" |
+  grep -q "cpack needs dpkg-dev to find the packages' dependencies: .*apt-get install dpkg-dev" ||
   fail "cpack without dpkg-shlibdeps does not say what to install: $(cat "$work/cpack-no-shlibdeps.log")"
 [ -n "$(find "$work/no-shlibdeps" -name '*.deb' 2>/dev/null)" ] && fail "cpack without dpkg-shlibdeps left a package"
 architecture="$(dpkg --print-architecture)"
