@@ -5,7 +5,7 @@
 # need no picture.
 #   cmake -DSOURCE=<tree> -DBINARY=<build directory> -DCXX=<compiler> -DVERSION=<version>
 #         -DTESTS=ON|OFF -P build_without_fonts.cmake
-# TRIVEN_JOBS in the environment sets how many jobs build and test at once.
+# TRIVEN_JOBS in the environment sets how many jobs build at once.
 if(DEFINED ENV{TRIVEN_JOBS})
   set(jobs $ENV{TRIVEN_JOBS})
 else()
@@ -59,8 +59,9 @@ if(NOT said)
 endif()
 if(TESTS)
   # Its own tests, but for this one and the packages' (checked in the
-  # build that runs this).
-  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BINARY} -j ${jobs} --output-on-failure
+  # build that runs this); two at a time, since the tests of the build that
+  # runs this run beside them.
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BINARY} -j 2 --output-on-failure
                           -E "^(build_without_fonts|install_tree_and_package)$"
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(status)
