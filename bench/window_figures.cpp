@@ -176,7 +176,7 @@ int printWindowFigures(const std::string& binary, const std::string& directory,
        {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
        directory});
   std::string ids;
-  if (x.xdotool({"search", "--sync", "--name", "^triven$"}, &ids) != 0) {
+  if (x.searchWindows({"--name", "^triven$"}, &ids) != 0) {
     std::printf("  the program's window did not appear\n");
     return failures + 1;
   }

@@ -77,12 +77,27 @@ class XSession {
     return ChildProcess::run(argv, out, {displayVariable()}, 20000);
   }
 
+  // xdotool's search with these criteria, waiting until a window matches:
+  // its status and the windows' ids in `ids`. A search walks every window
+  // of the server, and one destroyed meanwhile (a program's window going
+  // while another comes) ends xdotool with BadWindow: it is asked again.
+  int searchWindows(const std::vector<std::string>& criteria, std::string* ids) const {
+    std::vector<std::string> args = {"search", "--sync"};
+    args.insert(args.end(), criteria.begin(), criteria.end());
+    int status = 1;
+    for (int attempt = 0; attempt < 20 && status != 0; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      status = xdotool(args, ids);
+    }
+    return status;
+  }
+
   // The first visible window whose name matches `name`, once it is there,
   // given the keyboard focus (without a window manager nothing gives it);
   // empty when none appeared or it could not be focused.
   std::string focusWindowNamed(const std::string& name) const {
     std::string ids;
-    if (xdotool({"search", "--sync", "--onlyvisible", "--name", name}, &ids) != 0) return {};
+    if (searchWindows({"--onlyvisible", "--name", name}, &ids) != 0) return {};
     const std::string window = ids.substr(0, ids.find('\n'));
     xdotool({"mousemove", "300", "200"});
     if (window.empty() || xdotool({"windowfocus", "--sync", window}) != 0) return {};

@@ -33,6 +33,7 @@ Display* gDisplay = nullptr;
 Window gWindow = 0;
 XErrorHandler gPreviousError = nullptr;
 XIOErrorHandler gPreviousIoError = nullptr;
+std::atomic<bool> gClosing{false};
 
 void loseConnection() { gLost.store(true); }
 
@@ -52,10 +53,12 @@ int onIoError(Display*) {
 }
 
 int onError(Display* display, XErrorEvent* error) {
-  // The window destroyed under the program: every request on it fails.
+  // The window destroyed under the program: every request on it fails. Once
+  // the program closes it itself, a request SDL still had under way for it
+  // (the wake-up it sends from another thread) fails the same way, harmlessly.
   if (error->resourceid == gWindow &&
       (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-    loseConnection();
+    if (!gClosing.load()) loseConnection();
     return 0;
   }
   return gPreviousError != nullptr ? gPreviousError(display, error) : 0;
@@ -71,7 +74,10 @@ void watch(SDL_Window* window) {
     return;
   gDisplay = info.info.x11.display;
   gWindow = info.info.x11.window;
-  gPreviousError = XSetErrorHandler(onError);
+  // Still ours from a window closed before (see stop()).
+  if (const XErrorHandler previous = XSetErrorHandler(onError); previous != onError)
+    gPreviousError = previous;
+  gClosing.store(false);
   gPreviousIoError = XSetIOErrorHandler(onIoError);
 }
 
@@ -80,10 +86,12 @@ void stop() {
   // A destroyed window keeps these handlers to the end: requests on it
   // still fail.
   if (gLost.load()) return;
-  XSetErrorHandler(gPreviousError);
+  // The error handler stays while SDL closes the window and its displays
+  // (SDL puts its own back as it quits): Xlib's would end the process on an
+  // error about the window being closed.
+  gClosing.store(true);
   XSetIOErrorHandler(gPreviousIoError);
   gDisplay = nullptr;
-  gWindow = 0;
 }
 
 #endif

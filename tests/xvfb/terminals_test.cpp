@@ -307,7 +307,7 @@ TEST_P(TerminalsTest, TheLineWholeNothingBlinksAndNoTitleStays) {
   if (std::string(t.window) == "Konsole") {
     // Konsole names its window after the directory and the program.
     std::string ids;
-    x.xdotool({"search", "--sync", "--onlyvisible", "--class", "konsole"}, &ids);
+    x.searchWindows({"--onlyvisible", "--class", "konsole"}, &ids);
     window = ids.substr(0, ids.find('\n'));
     if (x.xdotool({"windowfocus", "--sync", window}) != 0) window.clear();
   } else {

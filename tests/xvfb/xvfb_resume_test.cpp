@@ -84,7 +84,7 @@ TEST_P(XvfbResume, AWindowGoneMidRaceComesBackWithTheResume) {
         {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
         directory.string()});
     std::string ids;
-    EXPECT_EQ(x->xdotool({"search", "--sync", "--name", "^triven"}, &ids), 0);
+    EXPECT_EQ(x->searchWindows({"--name", "^triven"}, &ids), 0);
     const std::string id = ids.substr(0, ids.find('\n'));
     EXPECT_EQ(x->xdotool({"windowfocus", "--sync", id}), 0);
     return std::make_pair(std::move(program), id);

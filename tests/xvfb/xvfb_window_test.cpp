@@ -84,7 +84,7 @@ struct XvfbWindowTest : ::testing::Test {
         {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"},
         dir.path().string()});
     std::string ids;
-    EXPECT_EQ(x.xdotool({"search", "--sync", "--name", "^triven$"}, &ids), 0);
+    EXPECT_EQ(x.searchWindows({"--name", "^triven$"}, &ids), 0);
     const std::string id = ids.substr(0, ids.find('\n'));
     // Without a window manager nothing gives the window the focus.
     EXPECT_EQ(x.xdotool({"windowfocus", "--sync", id}), 0);
