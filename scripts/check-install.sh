@@ -80,7 +80,7 @@ for package in "${packages[@]}"; do
     LC_ALL=C MANWIDTH=80 man -l "$manual" 2>"$work/man.log" >"$work/man-c.txt" ||
       fail "man -l fails on $package.1 in the C locale"
     [ -s "$work/man.log" ] && fail "man -l warns about $package.1 in the C locale: $(cat "$work/man.log")"
-    sed -n '1,6p' "$work/man-c.txt" | tr -s ' \n' ' ' | grep -q 'read this page with: LC_ALL=C.UTF-8 man triven' ||
+    sed -n '1,6p' "$work/man-c.txt" | tr -s ' \n' ' ' | grep -q 'read this page with: LC_ALL=C.UTF-8 man -E UTF-8 triven' ||
       fail "triven.1 in the C locale does not say first how to read it: $(sed -n '1,6p' "$work/man-c.txt")"
   fi
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES 'EXIT STATUS'; do
