@@ -31,9 +31,10 @@ std::string unsuitableTerminal(const LocaleCharset& locale) {
     return "TERM=" + std::string(name) +
            " cannot place the cursor; triven needs a terminal like xterm";
   if (!locale.charset)
-    // The name may come from the environment as it is: shown safely.
-    return "the locale's character set is " + shownArgument(locale.codeset) +
-           "; triven needs UTF-8, EUC-JP or Shift_JIS (for instance LANG=C.UTF-8)";
+    // The name may come from the environment as it is: shown safely. One
+    // line of 80 columns for the usual names of a character set.
+    return "needs UTF-8, EUC-JP or Shift_JIS, not " + shownArgument(locale.codeset) +
+           " (try LANG=C.UTF-8)";
   return {};
 }
 

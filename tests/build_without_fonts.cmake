@@ -15,7 +15,10 @@ set(arguments -S ${SOURCE} -B ${BINARY} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUIL
               -DTRIVEN_FONT_DIR=${BINARY}/no-fonts -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON
               -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON)
 if(TESTS)
-  list(APPEND arguments -DTRIVEN_TESTS=ON)
+  # Said both ways, so that a build directory configured before without the
+  # tests takes them now.
+  list(APPEND arguments -DTRIVEN_TESTS=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF
+              -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=OFF)
   set(sayings "No picture in this build")
 else()
   list(APPEND arguments -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON

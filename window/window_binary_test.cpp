@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_support/child_process.h"
+#include "test_support/work_directory.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ Outcome run(const char* program, const std::vector<std::string>& args,
             const std::vector<std::string>& set, const std::vector<std::string>& unset) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
-  // No journal in the user's own state folder.
+  // No journal in the user's own state folder, nor one left behind.
+  WorkDirectory state;
   std::vector<std::string> environment = set;
-  environment.push_back("XDG_STATE_HOME=" + testing::TempDir() + "triven-window-state");
+  environment.push_back("XDG_STATE_HOME=" + state.path().string());
   ChildProcess p({argv, environment, unset, {}});
   const int status = p.wait();
   return {status, p.output(), p.errors()};

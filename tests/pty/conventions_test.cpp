@@ -179,15 +179,12 @@ TEST(Locale, UnusableTerminalsAreLeftUntouched) {
   };
   const Case cases[] = {
       {{"LANG=en_US.ISO-8859-1"},
-       "triven: the locale's character set is ISO-8859-1; triven needs UTF-8, EUC-JP or "
-       "Shift_JIS (for instance LANG=C.UTF-8)\n"},
+       "triven: needs UTF-8, EUC-JP or Shift_JIS, not ISO-8859-1 (try LANG=C.UTF-8)\n"},
       {{"LANG=C", "LC_ALL=ko_KR.eucKR"},
-       "triven: the locale's character set is eucKR; triven needs UTF-8, EUC-JP or Shift_JIS "
-       "(for instance LANG=C.UTF-8)\n"},
+       "triven: needs UTF-8, EUC-JP or Shift_JIS, not eucKR (try LANG=C.UTF-8)\n"},
       // A locale name from the environment is shown without its control bytes.
       {{"LANG=xx_XX.\x1b]2;owned\x07"},
-       "triven: the locale's character set is \\x1B]2;owned\\x07; triven needs UTF-8, EUC-JP or "
-       "Shift_JIS (for instance LANG=C.UTF-8)\n"},
+       "triven: needs UTF-8, EUC-JP or Shift_JIS, not \\x1B]2;owned\\x07 (try LANG=C.UTF-8)\n"},
       {{"TERM=dumb"},
        "triven: TERM=dumb cannot place the cursor; triven needs a terminal like xterm\n"},
       {{"TERM=unknown"},
