@@ -17,20 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The race's keys as the bytes a terminal sends, one key at a time.
-struct TypedKeys {
-  std::vector<std::string> keys;
-  TypedKeys& type(std::string_view ascii) {
-    for (char ch : ascii) keys.emplace_back(1, ch);
-    return *this;
-  }
-  TypedKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
-  TypedKeys& key(const Key& k) {
-    keys.push_back(k);
-    return *this;
-  }
-};
-
 // Reads what the program writes for `ms`, so that it never waits on a full
 // terminal; false once the terminal is closed.
 bool drainFor(int master, int ms) {

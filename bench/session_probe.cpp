@@ -21,20 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The race's keys as the bytes a terminal sends, one key at a time.
-struct TypedKeys {
-  std::vector<std::string> keys;
-  TypedKeys& type(std::string_view ascii) {
-    for (char ch : ascii) keys.emplace_back(1, ch);
-    return *this;
-  }
-  TypedKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
-  TypedKeys& key(const Key& k) {
-    keys.push_back(k);
-    return *this;
-  }
-};
-
 class Child {
  public:
   Child(const std::string& binary, const std::string& directory, const std::string& term) {

@@ -228,15 +228,20 @@ ssize_t MemoryFileSystem::pread(int fd, void* data, std::size_t size, std::int64
   return static_cast<ssize_t>(n);
 }
 
+FileStatus MemoryFileSystem::statusOf(const Node& node) {
+  FileStatus status;
+  status.regular = true;
+  status.size = static_cast<std::int64_t>(node.data.size());
+  status.modified = node.modified;
+  status.owner = ::getuid();
+  status.mode = node.mode;
+  return status;
+}
+
 int MemoryFileSystem::fstat(int fd, FileStatus& out) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;
-  out = FileStatus{};
-  out.regular = true;
-  out.size = static_cast<std::int64_t>(file->node->data.size());
-  out.modified = file->node->modified;
-  out.owner = ::getuid();
-  out.mode = file->node->mode;
+  out = statusOf(*file->node);
   return 0;
 }
 
@@ -251,11 +256,7 @@ int MemoryFileSystem::stat(const std::string& path, FileStatus& out) {
   }
   auto found = names_.find(full);
   if (found == names_.end()) return failed(ENOENT);
-  out.regular = true;
-  out.size = static_cast<std::int64_t>(found->second->data.size());
-  out.modified = found->second->modified;
-  out.owner = ::getuid();
-  out.mode = found->second->mode;
+  out = statusOf(*found->second);
   return 0;
 }
 

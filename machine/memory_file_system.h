@@ -86,6 +86,7 @@ class MemoryFileSystem : public FileSystem {
   // name -> file, as written and as on disk
   using Names = std::map<std::string, std::shared_ptr<Node>>;
 
+  static FileStatus statusOf(const Node& node);
   std::string absolute(const std::string& path) const;
   int failed(int error) const;
   int faultFor(const std::string& operation, const std::string& path) const;

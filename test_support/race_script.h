@@ -7,9 +7,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/key.h"
 #include "scripted/scripted_frontend.h"
+
+// A sink that keeps the keys in order, one key each, as a terminal sends
+// them: for playing the race where keys are written rather than handed over.
+struct TypedKeys {
+  std::vector<std::string> keys;
+  TypedKeys& type(std::string_view ascii) {
+    for (char ch : ascii) keys.emplace_back(1, ch);
+    return *this;
+  }
+  TypedKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
+  TypedKeys& key(const Key& k) {
+    keys.push_back(k);
+    return *this;
+  }
+};
 
 // Up to the correction question, which then waits: the table is filled in.
 // With fewer runners (5 to 18) the same race has the first of each column.

@@ -40,20 +40,6 @@ using namespace resume_fixture;
 
 namespace {
 
-// Keys as the terminal types them, one string each.
-struct KeyList {
-  std::vector<std::string> keys;
-  KeyList& type(std::string_view text) {
-    for (char c : text) keys.emplace_back(1, c);
-    return *this;
-  }
-  KeyList& line(std::string_view text) { return type(text).type("\r"); }
-  KeyList& key(const Key& k) {
-    keys.push_back(k);
-    return *this;
-  }
-};
-
 // The index of the key that starts the second race (set with the keys).
 std::size_t restartIndex = 0;
 
@@ -62,7 +48,7 @@ std::size_t restartIndex = 0;
 // editor, the prediction, the closing question, a second race.
 const std::vector<std::string>& allKeys() {
   static const std::vector<std::string> keys = [] {
-    KeyList k;
+    TypedKeys k;
     scriptRaceUpToEditor(k);
     scriptRaceCorrection(k);
     restartIndex = k.keys.size();
