@@ -8,25 +8,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "machine/file_system.h"
 #include "picture/png.h"
 
 namespace {
 
 // Tries so many names in one second before giving up.
 constexpr int kMaxAttempts = 1000;
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -53,9 +41,12 @@ ScreenshotResult saveScreenshot(const Picture& picture, const DateTime& now,
       return result;
     }
     // The file is ours from here: on any failure it goes again.
-    bool written = writeAll(fd, png);
-    if (written && ::fsync(fd) != 0 && errno != EINVAL) written = false;
-    int error = errno;
+    int error = writeAll(systemFiles(), fd, png);
+    bool written = error == 0;
+    if (written && ::fsync(fd) != 0 && errno != EINVAL) {
+      written = false;
+      error = errno;
+    }
     if (::close(fd) != 0 && written) {
       written = false;
       error = errno;
