@@ -234,6 +234,8 @@ WINDOW_KEYS_SEEDS = {
     + window_key(SDLK_DELETE) + window_key(SDLK_PAUSE),
     "japanese-and-broken-text": window_text("液晶ｶﾅé€".encode()) + window_text("😀".encode())
     + window_text(b"\xe6\xb6") + window_text(b"\x82\xa0\xc0\xaf\xff") + window_text(b"a\rb\x03"),
+    "format-characters": window_text("\u2764\ufe0f".encode()) + window_text("\U000e002c".encode())
+    + window_text("a\u200db\U000e0100".encode()),
     "text-without-nul": window_text("あいうえおかきくけこ".encode() + b"xy"),
     "full-width-and-line-keys": window_text("５ａＹ　＝".encode()) + window_key(ord("u"), KMOD_LCTRL)
     + window_key(ord("w"), KMOD_LCTRL) + window_key(ord("l"), KMOD_LCTRL),

@@ -6,7 +6,6 @@
 #include "fuzz/known_keys.h"
 #include "machine/sjis.h"
 #include "machine/utf8.h"
-#include "test_support/sjis_count.h"
 #include "window/window_keys.h"
 
 namespace {
@@ -60,8 +59,11 @@ std::string checkText(const SDL_TextInputEvent& text, const WindowInput& in) {
   if (in.keys.size() > s.size()) return "more keys than bytes of text";
   const auto converted = sjis::fromUtf8(s);
   if (!converted) return {};
-  // Valid text: one key per character, each the character typed.
-  if (in.keys.size() != sjisCharacterCount(*converted)) return "not one key per character";
+  // Valid text: one key per character, each the character typed. A character
+  // the set drops (a format character) is still one key: it has no form.
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < s.size(); ++characters) i += utf8::decode(s.substr(i)).length;
+  if (in.keys.size() != characters) return "not one key per character";
   std::size_t at = 0;
   for (const KeyOrWayOut& k : in.keys) {
     const std::size_t len = utf8::sequenceLength(static_cast<unsigned char>(s[at]));
