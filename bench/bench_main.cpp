@@ -80,6 +80,44 @@ struct ScratchDirectory {
   }
 };
 
+// Key to frame measured from outside in the real processes: the program with
+// its journal, and ncurses drawing the same frames, keys 40 ms apart. Returns
+// the failures (0 or 1).
+int printColdKeyToFrame(const ScratchDirectory& scratch, int coldRuns) {
+  std::vector<double> programRuns;
+  std::vector<double> cursesRuns;
+  int keysTimed = 0;
+  for (int i = 0; i < coldRuns; ++i) {
+    const std::filesystem::path run = scratch.path / ("cold-" + std::to_string(i));
+    std::filesystem::create_directories(run);
+    const auto program = coldKeyToFrame({TRIVEN_BINARY}, TRIVEN_IO_CLOCK, run.string(), kTerm);
+    const auto curses =
+        coldKeyToFrame({TRIVEN_CURSES_PLAYER}, TRIVEN_IO_CLOCK, run.string(), kTerm);
+    if (!program || !curses) continue;
+    programRuns.push_back(program->medianUs);
+    cursesRuns.push_back(curses->medianUs);
+    keysTimed = program->keys;
+  }
+  if (programRuns.empty()) {
+    std::printf("cannot time the key -> frame of the real processes\n");
+    return 1;
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double program = median(programRuns);
+  const double curses = median(cursesRuns);
+  std::printf(
+      "\nkey -> frame in the real process, keys 40 ms apart (median key of %d,\n"
+      "median of %zu runs; read of the key to the frame's last write):\n",
+      keysTimed, programRuns.size());
+  std::printf("%-44s %10.1f us\n", "  the program, its journal kept", program);
+  std::printf("%-44s %10.1f us\n", "  ncurses drawing the same frames", curses);
+  std::printf("%-44s %10.2f\n", "cold key -> frame / ncurses", program / curses);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +130,12 @@ int main(int argc, char** argv) {
                 medianNs(41, [] { keyToFrameNs(); }) / 1e3,
                 medianNs(41, [&] { keyToFrameNs(journals); }) / 1e3);
     return 0;
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "--cold") {
+    // The real processes alone, for comparing builds: nine runs, or as many
+    // as the next argument says.
+    ScratchDirectory scratch;
+    return printColdKeyToFrame(scratch, argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
   }
   const int raceRepeats = smoke ? 1 : 101;
   const int fillRepeats = smoke ? 1 : 501;
@@ -200,43 +244,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.2f\n", "key -> frame / ncurses", keyOurs / curses);
   }
 
-  // The same, measured from outside in the real processes: the program with
-  // its journal, and ncurses drawing the same frames, keys 40 ms apart.
-  {
-    const int coldRuns = smoke ? 1 : 5;
-    std::vector<double> programRuns;
-    std::vector<double> cursesRuns;
-    int keysTimed = 0;
-    for (int i = 0; i < coldRuns; ++i) {
-      const std::filesystem::path run = scratch.path / ("cold-" + std::to_string(i));
-      std::filesystem::create_directories(run);
-      const auto program = coldKeyToFrame({TRIVEN_BINARY}, TRIVEN_IO_CLOCK, run.string(), kTerm);
-      const auto curses =
-          coldKeyToFrame({TRIVEN_CURSES_PLAYER}, TRIVEN_IO_CLOCK, run.string(), kTerm);
-      if (!program || !curses) continue;
-      programRuns.push_back(program->medianUs);
-      cursesRuns.push_back(curses->medianUs);
-      keysTimed = program->keys;
-    }
-    if (programRuns.empty()) {
-      std::printf("cannot time the key -> frame of the real processes\n");
-      ++failures;
-    } else {
-      auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-      };
-      const double program = median(programRuns);
-      const double curses = median(cursesRuns);
-      std::printf(
-          "\nkey -> frame in the real process, keys 40 ms apart (median key of %d,\n"
-          "median of %zu runs; read of the key to the frame's last write):\n",
-          keysTimed, programRuns.size());
-      std::printf("%-44s %10.1f us\n", "  the program, its journal kept", program);
-      std::printf("%-44s %10.1f us\n", "  ncurses drawing the same frames", curses);
-      std::printf("%-44s %10.2f\n", "cold key -> frame / ncurses", program / curses);
-    }
-  }
+  // The same, measured from outside in the real processes.
+  failures += printColdKeyToFrame(scratch, smoke ? 1 : 5);
 
   // The real program in a pseudo-terminal.
   if (auto session = probeSession(TRIVEN_BINARY, scratch.path.string(), kTerm, waitSeconds)) {
