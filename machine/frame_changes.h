@@ -38,8 +38,12 @@ class FrameChanges {
         planeSeen_(planeSeen),
         whole_(whole),
         cursorMoved_(cursorMoved) {
-    for (int row = 1; row <= kScreenRows && !text_; ++row) text_ = textRow(row);
-    for (int row = 0; row < kBlockRows && !planeChanged_; ++row) planeChanged_ = planeRow(row);
+    // No row's version passes its screen's or plane's: where those stayed,
+    // no row need be looked at.
+    if (whole || screen.version() > textSeen)
+      for (int row = 1; row <= kScreenRows && !text_; ++row) text_ = textRow(row);
+    if (whole || plane.version() > planeSeen)
+      for (int row = 0; row < kBlockRows && !planeChanged_; ++row) planeChanged_ = planeRow(row);
   }
 
   // Everything is to be drawn: the first frame, another screen or plane,
