@@ -338,16 +338,40 @@ bool Renderer::clear(const TermImage& wanted, std::string& out) {
 
 std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep,
                             bool showCursor) {
-  std::string out;
+  draw(wanted, nullptr, cursorRow, cursorColumn, beep, showCursor);
+  drawnFrom_ = nullptr;
+  return out_;
+}
+
+std::string_view Renderer::frame(const ImageComposer& composer, int cursorRow, int cursorColumn,
+                                 bool beep, bool showCursor) {
+  const bool sameComposer = drawnFrom_ == &composer && composer.version() >= drawnVersion_;
+  draw(composer.image(), sameComposer ? &composer : nullptr, cursorRow, cursorColumn, beep,
+       showCursor);
+  drawnFrom_ = &composer;
+  drawnVersion_ = composer.version();
+  return out_;
+}
+
+void Renderer::draw(const TermImage& wanted, const ImageComposer* composer, int cursorRow,
+                    int cursorColumn, bool beep, bool showCursor) {
+  std::string& out = out_;
+  out.clear();
   if (valid_ && shown_.rows != wanted.rows) valid_ = false;
-  if (!valid_) valid_ = clear(wanted, out);
-  std::string cells;
+  // After a clear every row is compared with what the clear left.
+  if (!valid_) {
+    valid_ = clear(wanted, out);
+    composer = nullptr;
+  }
+  std::string& cells = cells_;
+  cells.clear();
   if (!valid_) {
     for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);
     shown_ = wanted;
   } else {
     // Only the rows that differ, each compared as a whole first.
     for (int r = 1; r <= wanted.rows; ++r) {
+      if (composer != nullptr && composer->rowVersion(r) <= drawnVersion_) continue;
       if (wanted.sameRow(shown_, r)) continue;
       drawRow(wanted, r, cells);
       std::memcpy(&shown_.at(r, 1), &wanted.at(r, 1), sizeof(TermCell) * kScreenColumns);
@@ -368,7 +392,6 @@ std::string Renderer::frame(const TermImage& wanted, int cursorRow, int cursorCo
     cursorShown_ = showCursor;
   }
   if (beep) out += '\a';
-  return out;
 }
 
 std::string Renderer::restoreBytes() const {

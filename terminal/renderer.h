@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/charset.h"
@@ -39,6 +40,11 @@ class Renderer {
   // arrive in one read. `beep` adds one BEL. Empty when nothing changes.
   std::string frame(const TermImage& wanted, int cursorRow, int cursorColumn, bool beep = false,
                     bool showCursor = true);
+  // The same for the composer's image, comparing only the rows it composed
+  // again since the frame drawn last from it (every row when the last frame
+  // was of another image). The bytes stay until the next frame.
+  std::string_view frame(const ImageComposer& composer, int cursorRow, int cursorColumn,
+                         bool beep = false, bool showCursor = true);
 
   // Forgets what the terminal shows: the next frame clears it and draws
   // every cell that a clear leaves otherwise (after a resize, a resume, or
@@ -68,6 +74,10 @@ class Renderer {
     int reverse = -1;
   };
 
+  // The frame's bytes in out_; with `composer`, its rows not composed
+  // again since drawnVersion_ are taken to be as shown.
+  void draw(const TermImage& wanted, const ImageComposer* composer, int cursorRow, int cursorColumn,
+            bool beep, bool showCursor);
   void drawRow(const TermImage& wanted, int row, std::string& out);
   // The first column of the row's blank tail, the cells up to column 80
   // that an erase in their background leaves as they are wanted; 0 when
@@ -99,6 +109,13 @@ class Renderer {
   bool clipsRuns_;
   bool valid_ = false;
   TermImage shown_;
+  // The composer whose image the last frame drew, and its version then.
+  const ImageComposer* drawnFrom_ = nullptr;
+  std::uint64_t drawnVersion_ = 0;
+  // The frame's bytes, and those of its cells, kept from frame to frame
+  // so that a frame allocates nothing.
+  std::string out_;
+  std::string cells_;
   Pen pen_;
   int cursorRow_ = 0;     // 0: not known
   int cursorColumn_ = 0;  // 0: not known

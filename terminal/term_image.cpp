@@ -1,6 +1,7 @@
 #include "terminal/term_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -192,6 +193,10 @@ ImageComposer::BlockLook lookOfBlock(const GraphicPlane& plane, int r, int c) {
   return look;
 }
 
+// Numbers for the composers' updates: one sequence for all, so that a
+// renderer never takes one composer's number for another's.
+std::atomic<std::uint64_t> lastVersion{0};
+
 }  // namespace
 
 // The cell's character, its background and the line under it: from its own
@@ -360,8 +365,11 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
     screenBackground_ = most;
   }
 
+  version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
   for (int r = 1; r <= rows; ++r) {
+    if (whole || reverseAll) rowVersions_[static_cast<std::size_t>(r - 1)] = version_;
     if (!dirtyRow[static_cast<std::size_t>(r)]) continue;
+    rowVersions_[static_cast<std::size_t>(r - 1)] = version_;
     const auto& row = dirty[static_cast<std::size_t>(r)];
     for (int c = 1; c <= kScreenColumns; ++c) {
       if (!row[static_cast<std::size_t>(c)]) continue;

@@ -97,6 +97,17 @@ class ImageComposer {
   // The next update composes the whole image.
   void invalidate() { shown_.forget(); }
 
+  // Each update that composes anything again takes a new number, higher
+  // than any taken before by any composer; each row keeps the number of
+  // the last update that composed it again. A row may be composed again
+  // and keep its cells, but no row's cells change without a new number:
+  // a renderer that drew the image at version v need only compare the rows
+  // above v.
+  std::uint64_t version() const { return version_; }
+  std::uint64_t rowVersion(int row) const {
+    return rowVersions_[static_cast<std::size_t>(row - 1)];
+  }
+
   // What the plane gives a cell.
   struct BlockLook {
     std::int8_t background = 0;
@@ -121,6 +132,8 @@ class ImageComposer {
   std::array<BlockLook, kScreenRows * kScreenColumns> looks_{};
   int screenBackground_ = 0;
   ShownFrame shown_;
+  std::uint64_t version_ = 0;
+  std::array<std::uint64_t, kScreenRows> rowVersions_{};
 };
 
 // The image with its text alone: no colours, no grid (lines and the glyphs

@@ -223,10 +223,10 @@ void TerminalFrontend::render(const TextScreen& screen, const GraphicPlane& plan
     return;
   }
   const int rows = rows_ > kNeededRows ? kScreenRows : kNeededRows;
-  const TermImage& image = image_.update(
+  image_.update(
       screen, plane,
       ImageOptions{rows, options_.colours == ColourMode::None, options_.traits.drawsBoxGlyphs});
-  write(renderer_.frame(image, screen.cursorRow(), screen.cursorColumn(), bell,
+  write(renderer_.frame(image_, screen.cursorRow(), screen.cursorColumn(), bell,
                         screen.cursorShown()));
 }
 
