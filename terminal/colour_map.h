@@ -62,20 +62,67 @@ constexpr int backgroundSgr(int p) {
   return a < 8 ? 40 + a : 100 + (a - 8);
 }
 
-// SGR parameters (without CSI and the final m) for a colour number.
-inline std::string foregroundParams(int p, ColourMode mode) {
-  if (mode != ColourMode::Direct) return std::to_string(foregroundSgr(p));
-  const Rgb c = paletteColour(p);
-  return "38;2;" + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b);
+// A non-negative number in decimal.
+inline void appendDecimal(std::string& out, int n) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) out += digits[--count];
 }
-inline std::string backgroundParams(int p, ColourMode mode) {
-  if (mode != ColourMode::Direct) return std::to_string(backgroundSgr(p));
-  const Rgb c = paletteColour(p);
-  return "48;2;" + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b);
+
+// The three channels of a colour, `separator` between them.
+inline void appendChannels(std::string& out, Rgb c, char separator) {
+  appendDecimal(out, c.r);
+  out += separator;
+  appendDecimal(out, c.g);
+  out += separator;
+  appendDecimal(out, c.b);
+}
+
+// SGR parameters (without CSI and the final m) for a colour number, added
+// to `out` (a frame's bytes are built in place) or made alone.
+inline void appendForegroundParams(std::string& out, int p, ColourMode mode) {
+  if (mode != ColourMode::Direct) {
+    appendDecimal(out, foregroundSgr(p));
+    return;
+  }
+  out += "38;2;";
+  appendChannels(out, paletteColour(p), ';');
+}
+inline void appendBackgroundParams(std::string& out, int p, ColourMode mode) {
+  if (mode != ColourMode::Direct) {
+    appendDecimal(out, backgroundSgr(p));
+    return;
+  }
+  out += "48;2;";
+  appendChannels(out, paletteColour(p), ';');
 }
 // The underline's colour, in the colon form (a line is drawn like text).
+inline void appendUnderlineColourParams(std::string& out, int p, ColourMode mode) {
+  if (mode != ColourMode::Direct) {
+    out += "58:5:";
+    appendDecimal(out, textAnsi(p));
+    return;
+  }
+  out += "58:2::";
+  appendChannels(out, paletteColour(p), ':');
+}
+
+inline std::string foregroundParams(int p, ColourMode mode) {
+  std::string out;
+  appendForegroundParams(out, p, mode);
+  return out;
+}
+inline std::string backgroundParams(int p, ColourMode mode) {
+  std::string out;
+  appendBackgroundParams(out, p, mode);
+  return out;
+}
 inline std::string underlineColourParams(int p, ColourMode mode) {
-  if (mode != ColourMode::Direct) return "58:5:" + std::to_string(textAnsi(p));
-  const Rgb c = paletteColour(p);
-  return "58:2::" + std::to_string(c.r) + ':' + std::to_string(c.g) + ':' + std::to_string(c.b);
+  std::string out;
+  appendUnderlineColourParams(out, p, mode);
+  return out;
 }

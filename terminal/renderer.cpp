@@ -15,16 +15,16 @@ namespace {
 // so the cursor need not be hidden while it is drawn.
 constexpr std::size_t kLargestFrameWithCursorShown = 256;
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
 // A control sequence with one parameter; 1 is the default and left out.
 void appendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
-  if (n != 1) appendNumber(out, n);
+  if (n != 1) appendDecimal(out, n);
   out += final;
 }
 
 int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
+// The bytes of appendCsi's sequence.
+int csiBytes(int n) { return 3 + (n != 1 ? digits(n) : 0); }
 
 int unitWidth(const TermImage& image, int row, int column) {
   return (column < kScreenColumns && image.at(row, column).span == Span::Lead &&
@@ -57,81 +57,141 @@ int lastUsedRow(const TermImage& image) {
 // The shortest of: an absolute position; a vertical move (line feeds, a
 // relative or an absolute row) followed by a horizontal one (carriage
 // return, backspaces, a relative or an absolute column). Line feeds keep the
-// column: the terminal is in raw mode, without output processing.
+// column: the terminal is in raw mode, without output processing. Each
+// candidate is weighed by its length and only the one chosen is written.
 void Renderer::moveTo(int row, int column, std::string& out) {
   if (row == cursorRow_ && column == cursorColumn_) return;
-  std::string best = "\x1b[";
-  if (row > 1 || column > 1) appendNumber(best, row);
-  if (column > 1) {
-    best += ';';
-    appendNumber(best, column);
-  }
-  best += 'H';
+  const int absolute =
+      3 + (row > 1 || column > 1 ? digits(row) : 0) + (column > 1 ? 1 + digits(column) : 0);
+  enum class Vertical { None, LineFeeds, Relative, Absolute } vertical = Vertical::None;
+  enum class Horizontal {
+    None,
+    Absolute,
+    FromStart,
+    Backspaces,
+    Relative
+  } horizontal = Horizontal::None;
+  int verticalBytes = 0;
+  int horizontalBytes = 0;
   if (cursorRow_ != 0) {
-    std::string vertical;
     if (row > cursorRow_ && row - cursorRow_ <= 3) {
-      vertical.assign(static_cast<std::size_t>(row - cursorRow_), '\n');
+      vertical = Vertical::LineFeeds;
+      verticalBytes = row - cursorRow_;
     } else if (row != cursorRow_) {
-      std::string relative;
-      appendCsi(relative, std::abs(row - cursorRow_), row > cursorRow_ ? 'B' : 'A');
-      std::string absolute;
-      appendCsi(absolute, row, 'd');
-      vertical = relative.size() <= absolute.size() ? relative : absolute;
+      const int relative = csiBytes(std::abs(row - cursorRow_));
+      vertical = relative <= csiBytes(row) ? Vertical::Relative : Vertical::Absolute;
+      verticalBytes = std::min(relative, csiBytes(row));
     }
-    std::string horizontal;
     if (column != cursorColumn_) {
-      appendCsi(horizontal, column, 'G');
-      std::string fromStart = "\r";
-      if (column > 1) appendCsi(fromStart, column - 1, 'C');
-      if (fromStart.size() < horizontal.size()) horizontal = fromStart;
+      horizontal = Horizontal::Absolute;
+      horizontalBytes = csiBytes(column);
+      const int fromStart = 1 + (column > 1 ? csiBytes(column - 1) : 0);
+      if (fromStart < horizontalBytes) {
+        horizontal = Horizontal::FromStart;
+        horizontalBytes = fromStart;
+      }
       if (cursorColumn_ != 0) {
         const int n = std::abs(column - cursorColumn_);
-        std::string relative;
-        if (column < cursorColumn_ && n <= 3) {
-          relative.assign(static_cast<std::size_t>(n), '\b');
-        } else {
-          appendCsi(relative, n, column > cursorColumn_ ? 'C' : 'D');
+        const bool back = column < cursorColumn_ && n <= 3;
+        const int relative = back ? n : csiBytes(n);
+        if (relative < horizontalBytes) {
+          horizontal = back ? Horizontal::Backspaces : Horizontal::Relative;
+          horizontalBytes = relative;
         }
-        if (relative.size() < horizontal.size()) horizontal = relative;
       }
     }
-    if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
   }
-  out += best;
+  if (cursorRow_ == 0 || verticalBytes + horizontalBytes >= absolute) {
+    out += "\x1b[";
+    if (row > 1 || column > 1) appendDecimal(out, row);
+    if (column > 1) {
+      out += ';';
+      appendDecimal(out, column);
+    }
+    out += 'H';
+  } else {
+    switch (vertical) {
+      case Vertical::None:
+        break;
+      case Vertical::LineFeeds:
+        out.append(static_cast<std::size_t>(row - cursorRow_), '\n');
+        break;
+      case Vertical::Relative:
+        appendCsi(out, std::abs(row - cursorRow_), row > cursorRow_ ? 'B' : 'A');
+        break;
+      case Vertical::Absolute:
+        appendCsi(out, row, 'd');
+        break;
+    }
+    switch (horizontal) {
+      case Horizontal::None:
+        break;
+      case Horizontal::Absolute:
+        appendCsi(out, column, 'G');
+        break;
+      case Horizontal::FromStart:
+        out += '\r';
+        if (column > 1) appendCsi(out, column - 1, 'C');
+        break;
+      case Horizontal::Backspaces:
+        out.append(static_cast<std::size_t>(cursorColumn_ - column), '\b');
+        break;
+      case Horizontal::Relative:
+        appendCsi(out, std::abs(column - cursorColumn_), column > cursorColumn_ ? 'C' : 'D');
+        break;
+    }
+  }
   cursorRow_ = row;
   cursorColumn_ = column;
 }
 
+// The pen's changes as one SGR sequence, written in place; the underline's
+// colour (and the text colour again after it) in sequences of their own.
 void Renderer::usePen(const TermCell& cell, std::string& out) {
-  std::string params;
-  auto add = [&params](const std::string& p) {
-    if (!params.empty()) params += ';';
-    params += p;
-  };
+  const std::size_t start = out.size();
+  auto next = [&out, start] { out += out.size() == start ? "\x1b[" : ";"; };
   const int reverse = cell.reverse ? 1 : 0;
   const int underline = cell.underline != kNoLine ? 1 : 0;
-  if (pen_.reverse != reverse) add(reverse ? "7" : "27");
-  if (pen_.underline != underline) add(underline ? "4" : "24");
+  if (pen_.reverse != reverse) {
+    next();
+    out += reverse ? "7" : "27";
+  }
+  if (pen_.underline != underline) {
+    next();
+    out += underline ? "4" : "24";
+  }
   pen_.reverse = reverse;
   pen_.underline = underline;
 
   bool sendLineColour = false;
   bool sendForeground = false;
   if (colours_ != ColourMode::None) {
-    if (pen_.background != cell.background) add(backgroundParams(cell.background, colours_));
+    if (pen_.background != cell.background) {
+      next();
+      appendBackgroundParams(out, cell.background, colours_);
+    }
     pen_.background = cell.background;
     sendLineColour = underlineColour_ && underline && pen_.lineColour != cell.underline;
     // xterm drops the text colour after the colon form: send it again.
     sendForeground =
         cell.foreground != kAnyColour && (pen_.foreground != cell.foreground || sendLineColour);
   }
-  if (sendForeground && !sendLineColour) add(foregroundParams(cell.foreground, colours_));
-  if (!params.empty()) out += "\x1b[" + params + "m";
+  if (sendForeground && !sendLineColour) {
+    next();
+    appendForegroundParams(out, cell.foreground, colours_);
+  }
+  if (out.size() != start) out += 'm';
   if (sendLineColour) {
-    out += "\x1b[" + underlineColourParams(cell.underline, colours_) + "m";
+    out += "\x1b[";
+    appendUnderlineColourParams(out, cell.underline, colours_);
+    out += 'm';
     pen_.lineColour = cell.underline;
     pen_.foreground = kUnknown;
-    if (sendForeground) out += "\x1b[" + foregroundParams(cell.foreground, colours_) + "m";
+    if (sendForeground) {
+      out += "\x1b[";
+      appendForegroundParams(out, cell.foreground, colours_);
+      out += 'm';
+    }
   }
   if (sendForeground) pen_.foreground = cell.foreground;
 }
