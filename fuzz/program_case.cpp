@@ -496,24 +496,24 @@ std::string logsProblem(const std::map<std::string, std::string>& before,
 }
 
 // The way out a run must have ended by, after the key that asked for it.
-RunEnd endOf(WayOut wayOut) {
-  if (wayOut == WayOut::Break) return RunEnd::Broken;
-  if (wayOut == WayOut::HangUp) return RunEnd::HungUp;
-  return RunEnd::EndRequested;
+CaseEnd endOf(WayOut wayOut) {
+  if (wayOut == WayOut::Break) return CaseEnd::Broken;
+  if (wayOut == WayOut::HangUp) return CaseEnd::HungUp;
+  return CaseEnd::EndRequested;
 }
 
-RunEnd endOf(RunOutcome outcome) {
+CaseEnd endOf(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Finished:
-      return RunEnd::Finished;
+      return CaseEnd::Finished;
     case RunOutcome::Broken:
-      return RunEnd::Broken;
+      return CaseEnd::Broken;
     case RunOutcome::HungUp:
-      return RunEnd::HungUp;
+      return CaseEnd::HungUp;
     case RunOutcome::EndRequested:
       break;
   }
-  return RunEnd::EndRequested;
+  return CaseEnd::EndRequested;
 }
 
 }  // namespace
@@ -540,7 +540,7 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
         frontend.filesMade() ? logsIn(dir) : std::map<std::string, std::string>{};
     machine.reset();
     Console console(machine);
-    RunEnd end = RunEnd::KeysRanOut;
+    CaseEnd end = CaseEnd::KeysRanOut;
     try {
       end = endOf(runMainFlow(console, [&](const RaceState& p) {
         if (problem.empty()) problem = raceProblem(p, machine.screen());
@@ -548,7 +548,7 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
       }));
     } catch (const ScriptEnded&) {
     } catch (const LogFileError& e) {
-      end = RunEnd::LogFailed;
+      end = CaseEnd::LogFailed;
       if (problem.empty() && !frontend.logFaulted())
         problem = std::string("the log failed by itself: ") + e.what();
     }
@@ -556,16 +556,16 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
     frontend.checkScreen(machine.screen());
     frontend.unblockLog();
     if (!problem.empty()) break;
-    if (frontend.openBlocked() && end != RunEnd::LogFailed && end != RunEnd::KeysRanOut)
+    if (frontend.openBlocked() && end != CaseEnd::LogFailed && end != CaseEnd::KeysRanOut)
       problem = "a log opened where a directory stands";
-    else if (frontend.wayOut() && end != RunEnd::KeysRanOut && end != RunEnd::LogFailed &&
+    else if (frontend.wayOut() && end != CaseEnd::KeysRanOut && end != CaseEnd::LogFailed &&
              end != endOf(*frontend.wayOut()))
       problem = "a run did not end as its way out asked";
     else if (frontend.shownAfterWayOut())
       problem = "a frame shown after the hang-up or the end request";
     else if (frontend.filesMade())
       problem = logsProblem(logsBefore, logsIn(dir));
-    if (end == RunEnd::KeysRanOut || !frontend.keysLeft()) break;
+    if (end == CaseEnd::KeysRanOut || !frontend.keysLeft()) break;
   }
   filesLeft = frontend.filesMade();
   if (problem.empty() && filesLeft) {

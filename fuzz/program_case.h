@@ -46,8 +46,8 @@ struct ProgramInput {
 ProgramInput programInputFromBytes(const std::uint8_t* data, std::size_t size);
 
 // How runs of a case ended, so that a seed can show what it covers.
-enum class RunEnd { Finished, Broken, HungUp, EndRequested, LogFailed, KeysRanOut };
-inline constexpr std::size_t kRunEnds = 6;
+enum class CaseEnd { Finished, Broken, HungUp, EndRequested, LogFailed, KeysRanOut };
+inline constexpr std::size_t kCaseEnds = 6;
 
 struct ProgramCaseResult {
   // The first broken invariant, or an empty text when all held.
@@ -55,8 +55,8 @@ struct ProgramCaseResult {
   // Races that reached their picks, by table layout (maiden, regular,
   // steeplechase).
   std::array<int, 3> races{};
-  std::array<int, kRunEnds> runs{};  // by RunEnd
-  int logs = 0;                      // log files left in the directory
+  std::array<int, kCaseEnds> runs{};  // by CaseEnd
+  int logs = 0;                       // log files left in the directory
   int screenshots = 0;
 };
 

@@ -53,7 +53,7 @@ TEST(FuzzCorpus, EveryProgramSeedKeepsTheInvariantsAndEveryWayOutRuns) {
   const auto seeds = corpus("program");
   ASSERT_FALSE(seeds.empty());
   std::array<int, 3> races{};
-  std::array<int, kRunEnds> runs{};
+  std::array<int, kCaseEnds> runs{};
   int screenshots = 0;
   int mostLogs = 0;
   for (const Seed& seed : seeds) {
@@ -70,11 +70,11 @@ TEST(FuzzCorpus, EveryProgramSeedKeepsTheInvariantsAndEveryWayOutRuns) {
   EXPECT_GE(races[2], 2);
   // Runs end in every way: the user's end, the break, the hang-up, the end
   // request, and a log that could not be opened or written.
-  EXPECT_GE(runs[static_cast<std::size_t>(RunEnd::Finished)], 5);
-  EXPECT_GE(runs[static_cast<std::size_t>(RunEnd::Broken)], 2);
-  EXPECT_GE(runs[static_cast<std::size_t>(RunEnd::HungUp)], 1);
-  EXPECT_GE(runs[static_cast<std::size_t>(RunEnd::EndRequested)], 1);
-  EXPECT_GE(runs[static_cast<std::size_t>(RunEnd::LogFailed)], 2);
+  EXPECT_GE(runs[static_cast<std::size_t>(CaseEnd::Finished)], 5);
+  EXPECT_GE(runs[static_cast<std::size_t>(CaseEnd::Broken)], 2);
+  EXPECT_GE(runs[static_cast<std::size_t>(CaseEnd::HungUp)], 1);
+  EXPECT_GE(runs[static_cast<std::size_t>(CaseEnd::EndRequested)], 1);
+  EXPECT_GE(runs[static_cast<std::size_t>(CaseEnd::LogFailed)], 2);
   EXPECT_GE(screenshots, 1);
   // The run across midnight leaves two days' logs.
   EXPECT_EQ(mostLogs, 2);
