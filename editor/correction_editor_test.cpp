@@ -8,6 +8,7 @@
 #include "editor/editor_cursor.h"
 #include "machine/sjis.h"
 #include "test_support/editor_fixture.h"
+#include "test_support/text_screen_peer.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(CorrectionEditorTest, StartsWithTitleHelpAndTheFirstCellDark) {
   EXPECT_EQ(screen().cell(9, 5).colour, 5);
   EXPECT_EQ(row(10), pad(kHelp));
   EXPECT_EQ(screen().cell(10, 5).colour, 7);
-  EXPECT_EQ(screen().colour(), 7);
+  EXPECT_EQ(TextScreenPeer::colour(screen()), 7);
   EXPECT_TRUE(onlyCellPainted(1, 1, 0));
 }
 

@@ -10,6 +10,7 @@
 #include "flow/race_header.h"
 #include "machine/sjis.h"
 #include "test_support/race_fixture.h"
+#include "test_support/text_screen_peer.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(RaceSetupTest, EntryScreenShowsTitleAndHeaderOnTheBackground) {
     EXPECT_EQ(screen().cell(1, 30).colour, 3);
     EXPECT_EQ(screen().cell(2, 2).colour, 6);
     EXPECT_EQ(screen().cell(2, 68).colour, 6);
-    EXPECT_EQ(screen().colour(), 6);  // the table follows in the header's colour
+    EXPECT_EQ(TextScreenPeer::colour(screen()), 6);  // the table follows in the header's colour
     EXPECT_EQ(screen().cursorRow(), 3);
     int otherPixels = 0;
     for (int y = 0; y < kPlaneHeight; ++y)

@@ -10,7 +10,9 @@
 #include "fuzz/plain_compare.h"
 #include "picture/composer.h"
 #include "picture/png.h"
+#include "test_support/plane_pixel.h"
 #include "test_support/png_decode_fixture.h"
+#include "test_support/text_screen_peer.h"
 
 namespace {
 
@@ -128,13 +130,13 @@ class ReferencePicture {
  public:
   // Starts from `picture`, the picture of the screen and plane as they are.
   ReferencePicture(const TextScreen& screen, const GraphicPlane& plane, const Picture& picture)
-      : picture_(picture), cells_(screen.cells()), planeVersion_(plane.version()) {}
+      : picture_(picture), cells_(TextScreenPeer::cells(screen)), planeVersion_(plane.version()) {}
 
   // Brings the picture up to date; the pixels that changed lie in `changed`
   // (empty when none did).
   const Picture& update(const TextScreen& screen, const GraphicPlane& plane, PixelRect& changed) {
     int left = kPictureWidth, top = kPictureHeight, right = -1, bottom = -1;
-    const auto& cells = screen.cells();
+    const auto& cells = TextScreenPeer::cells(screen);
     for (int r = 1; r <= kScreenRows; ++r) {
       const std::uint64_t blocks = plane.blockRowVersion(r - 1);
       const bool rowBlocks = blocks > planeVersion_;
@@ -189,10 +191,7 @@ class ReferencePicture {
 std::string runPngCase(const std::uint8_t* data, std::size_t size) {
   CaseBytes in{data, size, 32};
   TextScreen screen;
-  // The plane is made once per process and reset for each case, as the
-  // machine's is: a fresh one is a quarter of a megabyte to map and clear.
-  static GraphicPlane plane;
-  plane.reset();
+  GraphicPlane plane;
   PictureComposer composer;
   composer.update(screen, plane);
   // Every case starts from the same blank screen and plane, whose picture
@@ -212,7 +211,7 @@ std::string runPngCase(const std::uint8_t* data, std::size_t size) {
         screen.placeCursor(in.byte() % 30 - 2, in.byte() % 90 - 4);
         break;
       case 3:
-        plane.setPixel(in.coordinate(kPlaneWidth), in.coordinate(kPlaneHeight), in.byte());
+        setPixel(plane, in.coordinate(kPlaneWidth), in.coordinate(kPlaneHeight), in.byte());
         break;
       case 4:
         drawOnPlane(PlaneStep::Line, in, plane);

@@ -26,6 +26,7 @@
 #include "race/run.h"
 #include "scripted/scripted_frontend.h"
 #include "test_support/png_decode_fixture.h"
+#include "test_support/text_screen_peer.h"
 
 namespace fs = std::filesystem;
 
@@ -221,12 +222,12 @@ class ScreenCheck {
   std::string problem(const TextScreen& s) {
     if (s.version() == version_) return {};
     version_ = s.version();
-    if (s.scrolls() != 0) return "the screen scrolled";
+    if (TextScreenPeer::scrolls(s) != 0) return "the screen scrolled";
     if (s.cursorRow() < 1 || s.cursorRow() > kScreenRows || s.cursorColumn() < 1 ||
         s.cursorColumn() > kScreenColumns)
       return "cursor off the screen";
     // Only the rows that changed since the last check are looked at.
-    const auto& cells = s.cells();
+    const auto& cells = TextScreenPeer::cells(s);
     for (int r = 1; r <= kScreenRows; ++r) {
       const std::size_t first = static_cast<std::size_t>((r - 1) * kScreenColumns);
       // The cells that changed, and each one's neighbours, whose halves of a
@@ -259,7 +260,7 @@ class ScreenCheck {
 };
 
 // What one case checks as it goes; kept over the runs of the case, and
-// made once per process, as is the machine it serves.
+// made once per process.
 class CaseFrontend : public Frontend {
  public:
   void startCase(const ProgramInput& input, const fs::path& dir, ProgramCaseResult& result) {
@@ -530,7 +531,6 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
   fs::current_path(dir);
 
   static CaseFrontend frontend;
-  static Machine machine(frontend);
   frontend.startCase(input, dir, result);
   // A case of many keys goes on with a fresh start after each end, as the
   // user would start the program again; 64 starts at most.
@@ -538,7 +538,7 @@ ProgramCaseResult runProgramCase(const ProgramInput& input) {
     frontend.startRun();
     const auto logsBefore =
         frontend.filesMade() ? logsIn(dir) : std::map<std::string, std::string>{};
-    machine.reset();
+    Machine machine(frontend);
     Console console(machine);
     CaseEnd end = CaseEnd::KeysRanOut;
     try {

@@ -54,21 +54,6 @@ void GraphicPlane::clear(int colour) {
   touchAll();
 }
 
-void GraphicPlane::reset() {
-  if (version_ == resetVersion_) return;
-  std::memset(pixels_.data(), 0, pixels_.size());
-  ++version_;
-  touchAll();
-  resetVersion_ = version_;
-}
-
-void GraphicPlane::setPixel(int x, int y, int colour) {
-  if (!onPlane(x, y)) return;
-  pixels_[index(x, y)] = static_cast<std::uint8_t>(colour);
-  ++version_;
-  touch(y, x, x);
-}
-
 void GraphicPlane::drawLine(int x1, int y1, int x2, int y2, int colour) {
   const auto c = static_cast<std::uint8_t>(colour);
   ++version_;

@@ -20,14 +20,9 @@ class GraphicPlane {
   GraphicPlane();
 
   void clear(int colour = 0);
-  // Back to a plane just made (every pixel 0), keeping its memory. Every
-  // block is marked changed and the version goes on rising, so that a
-  // front-end that showed the plane before sees it all change.
-  void reset();
   int pixel(int x, int y) const { return pixels_[index(x, y)]; }
   // The 640 pixels of row y (0 to 399), left to right.
   const std::uint8_t* row(int y) const { return pixels_.data() + index(0, y); }
-  void setPixel(int x, int y, int colour);
 
   // A straight line, both end pixels included; pixels off the plane are skipped.
   void drawLine(int x1, int y1, int x2, int y2, int colour);
@@ -77,8 +72,6 @@ class GraphicPlane {
   };
   std::vector<Span> stack_;
   std::uint64_t version_ = 0;
-  // The version a reset left, when nothing has changed since.
-  std::uint64_t resetVersion_ = 0;
   std::vector<std::uint64_t> blockVersions_;
   std::vector<std::uint64_t> blockRowVersions_;
 };

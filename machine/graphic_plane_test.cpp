@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "test_support/plane_pixel.h"
+
 namespace {
 
 // The fill as defined: every pixel reachable from the start through
@@ -127,7 +129,7 @@ TEST(GraphicPlaneChanges, EveryChangedPixelMarksItsBlock) {
     const int x = any(kPlaneWidth + 20) - 10, y = any(kPlaneHeight + 20) - 10;
     switch (any(6)) {
       case 0:
-        plane.setPixel(x, y, any(4));
+        setPixel(plane, x, y, any(4));
         break;
       case 1:
         plane.drawLine(x, y, any(kPlaneWidth + 40) - 20, any(kPlaneHeight), any(4));

@@ -32,12 +32,6 @@ DateTime Machine::now() {
   return time;
 }
 
-void Machine::reset() {
-  screen_.reset();
-  plane_.reset();
-  lastPollEmpty_ = false;
-}
-
 Key Machine::readKey() {
   lastPollEmpty_ = false;
   return checked(takeKey(KeyWait::Block));

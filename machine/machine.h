@@ -40,11 +40,6 @@ class Machine {
   // past `lastColumn`, beeps.
   std::string editLine(int lastColumn);
 
-  // Back to a machine just made: a blank screen, a plane of colour 0, no
-  // key pending. A test that runs many programs in a row starts each afresh
-  // without allocating the plane again.
-  void reset();
-
   // Brings the front-end's display up to date now.
   void present() {
     if (!replaying()) frontend_.show(screen_, plane_);

@@ -6,26 +6,11 @@
 
 TextScreen::TextScreen() { clear(); }
 
-void TextScreen::touchAll() {
-  cellVersions_.fill(version_);
-  rowVersions_.fill(version_);
-}
-
 void TextScreen::clear() {
   ++version_;
   for (int i = 0; i < kScreenRows * kScreenColumns; ++i) set(i, Cell{});
   row_ = 1;
   column_ = 1;
-}
-
-void TextScreen::reset() {
-  clear();
-  // A new screen: every cell counts as changed.
-  touchAll();
-  colour_ = 7;
-  cursorShown_ = true;
-  asking_ = {};
-  scrolls_ = 0;
 }
 
 void TextScreen::blankRow(int row) {

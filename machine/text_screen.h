@@ -31,9 +31,6 @@ class TextScreen {
 
   // Every cell blank in colour 7, cursor to (1, 1).
   void clear();
-  // Back to a screen just made (cursor shown, colour 7, no scroll), every
-  // cell marked changed: the change numbers go on rising.
-  void reset();
 
   // Writes Shift-JIS text at the cursor. Writing past column 80 goes on at
   // column 1 of the next row; past row 25 the screen scrolls up one row. A
@@ -61,13 +58,9 @@ class TextScreen {
   const Asking& asking() const { return asking_; }
 
   void setColour(int colour) { colour_ = static_cast<std::uint8_t>(colour); }
-  int colour() const { return colour_; }
 
   // Cell at 1-based (row, column).
   const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
-
-  // Every cell, row by row from (1, 1): a checker compares whole rows at once.
-  const std::array<Cell, kScreenRows * kScreenColumns>& cells() const { return cells_; }
 
   // A row as UTF-8 text, every cell accounted for (80 columns, trailing
   // blanks included), or its columns from `first` to `last`.
@@ -85,11 +78,12 @@ class TextScreen {
   std::uint64_t rowVersion(int row) const {
     return rowVersions_[static_cast<std::size_t>(row - 1)];
   }
-  // How often the screen has scrolled; the program places all its text, so
-  // a scroll means something ran off the bottom row.
-  std::uint64_t scrolls() const { return scrolls_; }
 
  private:
+  // The checks' view of the colour, the cells and the scrolls
+  // (test_support/text_screen_peer.h).
+  friend struct TextScreenPeer;
+
   static int index(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
   // overPair: the cell is the lead of a character whose two cells are
   // both written over now, so nothing need be broken.
@@ -109,7 +103,6 @@ class TextScreen {
     cellVersions_[static_cast<std::size_t>(i)] = version_;
     rowVersions_[static_cast<std::size_t>(i / kScreenColumns)] = version_;
   }
-  void touchAll();
 
   std::array<Cell, kScreenRows * kScreenColumns> cells_{};
   int row_ = 1;

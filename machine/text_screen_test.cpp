@@ -9,7 +9,9 @@
 
 #include "machine/frame_changes.h"
 #include "machine/sjis.h"
+#include "test_support/plane_pixel.h"
 #include "test_support/screen_text.h"
+#include "test_support/text_screen_peer.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ TEST(TextScreen, WritesWrapsScrollsAndKeepsCharactersWhole) {
     }
     EXPECT_EQ(s.cursorRow(), c.cursorRow) << c.name;
     EXPECT_EQ(s.cursorColumn(), c.cursorColumn) << c.name;
-    EXPECT_EQ(s.scrolls(), c.scrolls) << c.name;
+    EXPECT_EQ(TextScreenPeer::scrolls(s), c.scrolls) << c.name;
     // Every lead cell is followed by its trail, and no trail stands alone.
     for (int r = 1; r <= kScreenRows; ++r)
       for (int col = 1; col <= kScreenColumns; ++col) {
@@ -176,7 +178,7 @@ TEST(ShownFrame, TellsWhatChangedSinceTheLastFrame) {
   EXPECT_FALSE(shown.take(screen, plane).any());
 
   writeAt(screen, 4, 7, "x");
-  plane.setPixel(100, 40, 3);  // block row 2, column 12
+  setPixel(plane, 100, 40, 3);  // block row 2, column 12
   FrameChanges changes = shown.peek(screen, plane);
   EXPECT_FALSE(changes.whole());
   EXPECT_TRUE(changes.textRow(4) && changes.textCell(4, 7));
@@ -195,12 +197,6 @@ TEST(ShownFrame, TellsWhatChangedSinceTheLastFrame) {
   screen.showCursor(true);
   EXPECT_FALSE(shown.peek(screen, plane).any());
 
-  // A new run on the same screen and plane: every cell and block changed.
-  screen.reset();
-  plane.reset();
-  changes = shown.take(screen, plane);
-  for (int r = 1; r <= kScreenRows; ++r)
-    EXPECT_TRUE(changes.textCell(r, 80) && changes.planeRow(r - 1));
   // Another screen, or a front-end that lost its display: all of it.
   const TextScreen other;
   EXPECT_TRUE(shown.peek(other, plane).whole());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "machine/sjis.h"
+#include "test_support/plane_pixel.h"
 #include "test_support/played_race.h"
 
 void PrintTo(const PixelRect& r, std::ostream* out) {
@@ -72,7 +73,7 @@ TEST(PictureComposer, ComposesOnlyTheCellsThatChanged) {
        [](Planes& q) { q.screen.placeCursor(3, 5), q.screen.write("x"); },
        {}},
       {"only the cursor", [](Planes& q) { q.screen.placeCursor(20, 20); }, {}},
-      {"a pixel", [](Planes& q) { q.plane.setPixel(100, 200, 3); }, {96, 192, 8, 16}},
+      {"a pixel", [](Planes& q) { setPixel(q.plane, 100, 200, 3); }, {96, 192, 8, 16}},
       {"a line across two cell rows",
        [](Planes& q) { q.plane.drawLine(8, 15, 8, 16, 2); },
        {8, 0, 8, 32}},
@@ -99,7 +100,7 @@ TEST(PictureComposer, GivenAnotherPlaneComposesItAll) {
   b.plane.clear(5);
   PictureComposer composer;
   composer.update(a.screen, a.plane);
-  a.plane.setPixel(0, 0, 1);
+  setPixel(a.plane, 0, 0, 1);
   composer.update(a.screen, a.plane);
   EXPECT_EQ(composer.update(a.screen, b.plane), kWholePicture);
   EXPECT_EQ(composer.picture(), composePicture(a.screen, b.plane));

@@ -9,6 +9,7 @@
 #include "machine/sjis.h"
 #include "prediction/result_screen.h"
 #include "test_support/race_fixture.h"
+#include "test_support/text_screen_peer.h"
 #include "test_support/work_directory.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(ResultScreenTest, WholePredictionOfASixRunnerRace) {
   EXPECT_EQ(row(10), pad(""));
   EXPECT_EQ(row(11), pad("本命 2 - 4  ｜対抗 2 - 6    4 - 6  ｜穴 1 - 4    1 - 6 "));
   EXPECT_EQ(row(12), pad(""));
-  EXPECT_EQ(screen().colour(), 7);
+  EXPECT_EQ(TextScreenPeer::colour(screen()), 7);
   EXPECT_EQ(screen().cell(5, 75).colour, 7);
   EXPECT_EQ(state.rankedHorse, (std::array<float, 8>{0, 2, 4, 6, 1, 5, 3, 0}));
 

@@ -9,6 +9,7 @@
 #include "machine/sjis.h"
 #include "runners/field_input.h"
 #include "test_support/race_fixture.h"
+#include "test_support/text_screen_peer.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ struct DataEntryTest : RaceFixture {
     EXPECT_EQ(row(9), at(5, "データを入力します。[CTRL+C]で中断します。"));
     EXPECT_EQ(screen().cell(9, 5).colour, 3);
     EXPECT_EQ(screen().cell(9, 46).colour, 3);
-    EXPECT_EQ(screen().colour(), 7);
+    EXPECT_EQ(TextScreenPeer::colour(screen()), 7);
   }
 };
 
