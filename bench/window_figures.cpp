@@ -14,6 +14,7 @@
 
 #include "machine/machine.h"
 #include "test_support/race_script.h"
+#include "test_support/window_frontend_peer.h"
 #include "test_support/x_session.h"
 #include "window/window_frontend.h"
 
@@ -59,14 +60,15 @@ std::optional<PresentTimes> presentTimes(const Planes& raceEnd, int repeats) {
   PresentTimes t;
   bool flip = false;
   // One grade of the table typed again, as a key of the data entry does.
-  const std::uint64_t sent = frontend.pixelsSent();
+  const std::uint64_t sent = WindowFrontendPeer::pixelsSent(frontend);
   t.oneKeyUs = medianUs(repeats, [&] {
     flip = !flip;
     screen.placeCursor(4, 35);
     screen.write(flip ? "A" : "B");
     frontend.show(screen, machine.plane());
   });
-  t.oneKeyPixels = (frontend.pixelsSent() - sent) / static_cast<std::uint64_t>(repeats);
+  t.oneKeyPixels =
+      (WindowFrontendPeer::pixelsSent(frontend) - sent) / static_cast<std::uint64_t>(repeats);
   t.wholeUs = medianUs(repeats, [&] {
     flip = !flip;
     machine.plane().clear(flip ? 5 : 9);

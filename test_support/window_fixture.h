@@ -17,6 +17,7 @@
 #include "machine/sjis.h"
 #include "machine/utf8.h"
 #include "picture/picture.h"
+#include "test_support/window_frontend_peer.h"
 #include "window/window_frontend.h"
 
 // SDL's dummy drivers: a window and a sound device nobody sees or hears.
@@ -54,7 +55,7 @@ class EventKeys {
     if (k == keys::kReturn) return press(SDLK_RETURN);
     if (k == keys::kEscape) return press(SDLK_ESCAPE);
     if (k == keys::kBackspace) return press(SDLK_BACKSPACE);
-    if (k.is(WayOut::Break)) return press(SDLK_c, KMOD_LCTRL);
+    if (k == WayOut::Break) return press(SDLK_c, KMOD_LCTRL);
     if (k == keys::kOther) return press(SDLK_F1);
     return text(sjis::toUtf8(k.key()));
   }
@@ -95,7 +96,7 @@ class EventKeys {
 
 // The window pixels that differ from the picture scaled by the window's
 // scale, outside `ignore` (an area of the picture); the first few named.
-inline std::string differences(const WindowFrontend::Shown& shown, const Picture& picture,
+inline std::string differences(const WindowFrontendPeer::Shown& shown, const Picture& picture,
                                int scale, std::optional<PixelRect> ignore = std::nullopt) {
   if (shown.width != kPictureWidth * scale || shown.height != kPictureHeight * scale)
     return "shown " + std::to_string(shown.width) + "x" + std::to_string(shown.height);

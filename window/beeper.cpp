@@ -103,10 +103,6 @@ void Beeper::service(beeper::Millis now) {
   close();
 }
 
-std::size_t Beeper::queuedSamples() const {
-  return device_ == 0 ? 0 : SDL_GetQueuedAudioSize(device_) / kBytesPerSample;
-}
-
 std::optional<beeper::Millis> Beeper::deadline() const {
   if (device_ == 0) return std::nullopt;
   return closeAt_;

@@ -45,19 +45,17 @@ class Beeper {
   // When service() has work to do; nothing while the device is closed.
   std::optional<beeper::Millis> deadline() const;
 
-  bool deviceOpen() const { return device_ != 0; }
-  // The sound waiting to be played, in samples.
-  std::size_t queuedSamples() const;
-  // False once the sound system or device has failed: no more attempts.
-  bool available() const { return available_; }
-
  private:
+  // The tests' view of the device (test_support/beeper_peer.h).
+  friend struct BeeperPeer;
+
   bool open();
   void close();
 
   std::vector<std::int16_t> samples_;
   BellLimiter limiter_;
   bool audioInitialised_ = false;
+  // False once the sound system or device has failed: no more attempts.
   bool available_ = true;
   SDL_AudioDeviceID device_ = 0;
   int deviceRate_ = beeper::kSampleRate;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "test_support/beeper_peer.h"
+
 namespace {
 
 TEST(Beeper, ABeepIsATenthOfASecondOfTwoKilohertzThenSilence) {
@@ -33,22 +35,22 @@ struct AudioDriver {
 TEST(Beeper, TheDeviceOpensForABeepAndClosesOnceItHasPlayed) {
   AudioDriver dummy("dummy");
   Beeper beeper;
-  EXPECT_FALSE(beeper.deviceOpen());
+  EXPECT_FALSE(BeeperPeer::deviceOpen(beeper));
   EXPECT_FALSE(beeper.deadline());
   beeper.beep(SDL_GetTicks64());
-  ASSERT_TRUE(beeper.deviceOpen());
+  ASSERT_TRUE(BeeperPeer::deviceOpen(beeper));
   ASSERT_TRUE(beeper.deadline());
   // Served as the window's event wait would: at its deadline each time.
-  for (int turns = 0; beeper.deviceOpen() && turns < 100; ++turns) {
+  for (int turns = 0; BeeperPeer::deviceOpen(beeper) && turns < 100; ++turns) {
     const Uint64 now = SDL_GetTicks64();
     if (*beeper.deadline() > now) SDL_Delay(static_cast<Uint32>(*beeper.deadline() - now));
     beeper.service(SDL_GetTicks64());
   }
-  EXPECT_FALSE(beeper.deviceOpen());
+  EXPECT_FALSE(BeeperPeer::deviceOpen(beeper));
   EXPECT_FALSE(beeper.deadline());
   // And opens again for the next beep.
   beeper.beep(SDL_GetTicks64());
-  EXPECT_TRUE(beeper.deviceOpen());
+  EXPECT_TRUE(BeeperPeer::deviceOpen(beeper));
 }
 
 TEST(Beeper, AFloodQueuesAFewBeepsOnly) {
@@ -57,8 +59,8 @@ TEST(Beeper, AFloodQueuesAFewBeepsOnly) {
   const Uint64 now = SDL_GetTicks64();
   for (int i = 0; i < 16; ++i) beeper.beep(now);
   const std::size_t one = beeper::beepSamples().size();
-  EXPECT_GT(beeper.queuedSamples(), 0u);
-  EXPECT_LE(beeper.queuedSamples(), 4 * one);
+  EXPECT_GT(BeeperPeer::queuedSamples(beeper), 0u);
+  EXPECT_LE(BeeperPeer::queuedSamples(beeper), 4 * one);
 }
 
 TEST(Beeper, WithoutASoundSystemItStaysSilentAndSaysNothing) {
@@ -68,8 +70,8 @@ TEST(Beeper, WithoutASoundSystemItStaysSilentAndSaysNothing) {
     Beeper beeper;
     beeper.beep(0);
     beeper.beep(1000);
-    EXPECT_FALSE(beeper.deviceOpen());
-    EXPECT_FALSE(beeper.available());
+    EXPECT_FALSE(BeeperPeer::deviceOpen(beeper));
+    EXPECT_FALSE(BeeperPeer::available(beeper));
     EXPECT_FALSE(beeper.deadline());
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -198,30 +198,6 @@ void WindowFrontend::present(const TextScreen& screen, const GraphicPlane& plane
   refresh(changed);
 }
 
-WindowFrontend::Shown WindowFrontend::readBack() const {
-  Shown shown;
-  if (surface_ == nullptr) return shown;
-  const PixelRect area = windowArea(layout_, kWholePicture);
-  shown.width = area.width;
-  shown.height = area.height;
-  shown.pixels.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
-  for (int y = 0; y < area.height; ++y) {
-    const std::uint32_t* from = canvas_.empty()
-                                    ? reinterpret_cast<const std::uint32_t*>(
-                                          static_cast<const std::uint8_t*>(surface_->pixels) +
-                                          (area.y + y) * surface_->pitch)
-                                    : canvas_.data() + static_cast<std::size_t>(area.y + y) *
-                                                           static_cast<std::size_t>(surface_->w);
-    for (int x = 0; x < area.width; ++x)
-      shown.pixels[static_cast<std::size_t>(y * area.width + x)] = from[area.x + x] | 0xFF000000u;
-  }
-  return shown;
-}
-
-std::string WindowFrontend::title() const {
-  return window_ != nullptr ? SDL_GetWindowTitle(window_) : std::string{};
-}
-
 void WindowFrontend::setTitle(const std::string& text) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, text.c_str());
 }

@@ -59,30 +59,19 @@ class WindowFrontend : public Frontend {
   void beep() override;
   DateTime now() override { return localNow(); }
 
-  // The picture's area of the window as shown now, at the window's scale:
-  // 0xFFRRGGBB words row by row.
-  struct Shown {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-  };
-  Shown readBack() const;
-
-  const WindowLayout& layout() const { return layout_; }
-  std::string title() const;
   // A line shown in the title for a while, as a screenshot's is (a journal
   // that can no longer be kept).
   void note(const std::string& text);
-  const Beeper& beeper() const { return *beeper_; }
   // The signal (SIGTERM, SIGHUP) that asked the program to end, SIGHUP too
   // for a lost display; 0 when it was the window's closing, or no end was
   // asked.
   int endSignal() const { return endSignal_; }
-  // How many times pixels were sent to the display, and how many.
-  std::uint64_t updates() const { return updates_; }
-  std::uint64_t pixelsSent() const { return pixelsSent_; }
 
  private:
+  // The tests' and the benchmark's view of the window: its pixels, title,
+  // sends and beeper (test_support/window_frontend_peer.h).
+  friend struct WindowFrontendPeer;
+
   struct Bar {
     int row = 0;
     int column = 0;
@@ -129,6 +118,7 @@ class WindowFrontend : public Frontend {
   std::vector<std::uint32_t> canvas_;
   bool whole_ = true;
   std::vector<SDL_Rect> dirty_;
+  // How many times pixels were sent to the display, and how many.
   std::uint64_t updates_ = 0;
   std::uint64_t pixelsSent_ = 0;
 

@@ -17,6 +17,7 @@
 #include "machine/machine.h"
 #include "picture/png.h"
 #include "scripted/scripted_frontend.h"
+#include "test_support/beeper_peer.h"
 #include "test_support/race_script.h"
 #include "test_support/window_fixture.h"
 #include "test_support/work_directory.h"
@@ -60,7 +61,7 @@ struct WindowFrontendTest : ::testing::Test {
 
   struct WindowRun {
     RunOutcome outcome;
-    WindowFrontend::Shown shown;
+    WindowFrontendPeer::Shown shown;
     int cursorRow, cursorColumn;
     bool polling;
   };
@@ -79,7 +80,7 @@ struct WindowFrontendTest : ::testing::Test {
     Console console(machine);
     const RunOutcome outcome = runMainFlow(console);
     frontend.show(machine.screen(), machine.plane());
-    return {outcome, frontend.readBack(), machine.screen().cursorRow(),
+    return {outcome, WindowFrontendPeer::readBack(frontend), machine.screen().cursorRow(),
             machine.screen().cursorColumn(), false};
   }
 };
@@ -180,7 +181,7 @@ TEST_F(WindowKeyTest, TheCursorIsABarInTheTextColourOfItsCellWhileAKeyIsAwaited)
   machine.screen().placeCursor(5, 11);
   EventKeys().type("x").push();
   ASSERT_EQ(next(), "x");
-  const WindowFrontend::Shown shown = frontend.readBack();
+  const WindowFrontendPeer::Shown shown = WindowFrontendPeer::readBack(frontend);
   const PixelRect bar = cursorBarRect(5, 11);
   EXPECT_EQ(bar, (PixelRect{80, 78, 8, 2}));
   EXPECT_EQ(differences(shown, picture(), 2, bar), "");
@@ -191,7 +192,7 @@ TEST_F(WindowKeyTest, TheCursorIsABarInTheTextColourOfItsCellWhileAKeyIsAwaited)
   // The cursor hidden (the correction editor's wait): no bar, the picture alone.
   machine.screen().showCursor(false);
   EXPECT_EQ(next(KeyWait::Poll), "");
-  EXPECT_EQ(differences(frontend.readBack(), picture(), 2), "");
+  EXPECT_EQ(differences(WindowFrontendPeer::readBack(frontend), picture(), 2), "");
 }
 
 TEST_F(WindowKeyTest, NothingIsSentWhenNothingChanged) {
@@ -199,16 +200,17 @@ TEST_F(WindowKeyTest, NothingIsSentWhenNothingChanged) {
   machine.screen().write("triven");
   EventKeys().type("a").type("b").push();
   ASSERT_EQ(next(), "a");
-  const std::uint64_t updates = frontend.updates();
+  const std::uint64_t updates = WindowFrontendPeer::updates(frontend);
   ASSERT_EQ(next(), "b");
-  EXPECT_EQ(frontend.updates(), updates);
+  EXPECT_EQ(WindowFrontendPeer::updates(frontend), updates);
   // One changed character: its cell (with its neighbours) and no more.
   machine.screen().write("!");
-  const std::uint64_t sent = frontend.pixelsSent();
+  const std::uint64_t sent = WindowFrontendPeer::pixelsSent(frontend);
   EventKeys().type("c").push();
   ASSERT_EQ(next(), "c");
-  EXPECT_EQ(frontend.updates(), updates + 1);
-  EXPECT_LE(frontend.pixelsSent() - sent, 3u * kCellWidth * kCellHeight + 2 * kCellWidth * 2);
+  EXPECT_EQ(WindowFrontendPeer::updates(frontend), updates + 1);
+  EXPECT_LE(WindowFrontendPeer::pixelsSent(frontend) - sent,
+            3u * kCellWidth * kCellHeight + 2 * kCellWidth * 2);
 }
 
 TEST_F(WindowKeyTest, ABlinkSendsOnlyTheCursorsBar) {
@@ -216,14 +218,15 @@ TEST_F(WindowKeyTest, ABlinkSendsOnlyTheCursorsBar) {
   machine.screen().write("triven");
   EventKeys().type("a").push();
   ASSERT_EQ(next(), "a");
-  const std::uint64_t updates = frontend.updates();
-  const std::uint64_t sent = frontend.pixelsSent();
+  const std::uint64_t updates = WindowFrontendPeer::updates(frontend);
+  const std::uint64_t sent = WindowFrontendPeer::pixelsSent(frontend);
   // The bar goes off half a second after the key wait began; the key comes
   // before it would come on again.
   pushLater(static_cast<Uint32>(CursorBlink::kHalfPeriod * 3 / 2), SDLK_ESCAPE);
   ASSERT_EQ(next(), keys::kEscape);
-  EXPECT_EQ(frontend.updates(), updates + 1);
-  EXPECT_EQ(frontend.pixelsSent() - sent, (2u * kCellWidth) * (2u * kCursorBarHeight));
+  EXPECT_EQ(WindowFrontendPeer::updates(frontend), updates + 1);
+  EXPECT_EQ(WindowFrontendPeer::pixelsSent(frontend) - sent,
+            (2u * kCellWidth) * (2u * kCursorBarHeight));
 }
 
 TEST_F(WindowKeyTest, CtrlCIsTheBreakKeyInOrderWithTheOthers) {
@@ -259,7 +262,7 @@ TEST_F(WindowKeyTest, F12SavesThePictureShownAndTheProgramNeverSeesIt) {
   options.screenshotDirectory = dir.path().string();
   options.titleNoteMillis = 50;
   open(options);
-  EXPECT_EQ(frontend.title(), "triven");
+  EXPECT_EQ(WindowFrontendPeer::title(frontend), "triven");
   machine.plane().clear(4);
   machine.screen().write(SJ("液晶で表示しますか？"));
   EventKeys().press(SDLK_F12).type("a").push();
@@ -268,12 +271,12 @@ TEST_F(WindowKeyTest, F12SavesThePictureShownAndTheProgramNeverSeesIt) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
   const std::string name = files[0].filename().string();
-  EXPECT_EQ(frontend.title(), "triven: screenshot " + name + " saved");
+  EXPECT_EQ(WindowFrontendPeer::title(frontend), "triven: screenshot " + name + " saved");
   EXPECT_EQ(dir.read(name), encodePng(picture()));
   // The title is put back while the next key is awaited.
   pushLater(200, SDLK_RETURN);
   ASSERT_EQ(next(), keys::kReturn);
-  EXPECT_EQ(frontend.title(), "triven");
+  EXPECT_EQ(WindowFrontendPeer::title(frontend), "triven");
 }
 
 TEST_F(WindowKeyTest, ANoteShowsInTheTitleUntilItsTimeIsUp) {
@@ -281,10 +284,10 @@ TEST_F(WindowKeyTest, ANoteShowsInTheTitleUntilItsTimeIsUp) {
   options.titleNoteMillis = 50;
   open(options);
   frontend.note("triven: no journal is kept");
-  EXPECT_EQ(frontend.title(), "triven: no journal is kept");
+  EXPECT_EQ(WindowFrontendPeer::title(frontend), "triven: no journal is kept");
   pushLater(200, SDLK_RETURN);
   ASSERT_EQ(next(), keys::kReturn);
-  EXPECT_EQ(frontend.title(), "triven");
+  EXPECT_EQ(WindowFrontendPeer::title(frontend), "triven");
 }
 
 TEST_F(WindowKeyTest, AScreenshotThatCannotBeWrittenSaysSoAndTheKeysGoOn) {
@@ -293,18 +296,19 @@ TEST_F(WindowKeyTest, AScreenshotThatCannotBeWrittenSaysSoAndTheKeysGoOn) {
   open(options);
   EventKeys().press(SDLK_PRINTSCREEN).type("b").push();
   ASSERT_EQ(next(), "b");
-  EXPECT_TRUE(frontend.title().starts_with("triven: screenshot not saved: ")) << frontend.title();
+  EXPECT_TRUE(WindowFrontendPeer::title(frontend).starts_with("triven: screenshot not saved: "))
+      << WindowFrontendPeer::title(frontend);
 }
 
 TEST_F(WindowKeyTest, ABeepOpensTheSoundDeviceWhichClosesOnceItHasPlayed) {
   open();
   frontend.beep();
-  EXPECT_TRUE(frontend.beeper().deviceOpen());
+  EXPECT_TRUE(BeeperPeer::deviceOpen(WindowFrontendPeer::beeper(frontend)));
   // Waiting for a key, the front-end closes the device when the tone is
   // over, long before the key comes.
   pushLater(1500, SDLK_RETURN);
   ASSERT_EQ(next(), keys::kReturn);
-  EXPECT_FALSE(frontend.beeper().deviceOpen());
+  EXPECT_FALSE(BeeperPeer::deviceOpen(WindowFrontendPeer::beeper(frontend)));
 }
 
 }  // namespace
