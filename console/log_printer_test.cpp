@@ -34,7 +34,8 @@ TEST(LogPrinter, TheScreenIsShownBeforeEachWriteAndTheLinesEndInCrLf) {
   console.printText("pick");
   log.printText("pick");
   console.printNumber(3);
-  log.printNumberLine(3);
+  log.printNumber(3);
+  log.printLine("");
 
   EXPECT_EQ(dir.read("log.txt"), "pick 3 \r\n");
   ASSERT_GE(frontend.shows.size(), 3u);

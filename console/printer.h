@@ -19,10 +19,6 @@ class Printer {
     endLine();
   }
   void printNumber(float value) { put(plainNumber(value)); }
-  void printNumberLine(float value) {
-    printNumber(value);
-    endLine();
-  }
   void printField(std::string_view tmpl, std::initializer_list<FieldValue> values) {
     put(formatFields(tmpl, values));
   }

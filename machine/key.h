@@ -46,7 +46,6 @@ class KeyOrWayOut {
   bool isWayOut() const { return way_.has_value(); }
   // The way out; only when isWayOut().
   WayOut wayOut() const { return *way_; }
-  bool is(WayOut way) const { return way_ == way; }
   // The key; empty for a way out or nothing.
   const Key& key() const { return key_; }
   bool empty() const { return !way_ && key_.empty(); }

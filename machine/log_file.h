@@ -88,7 +88,6 @@ class LogFile {
   void write(std::string_view bytes);
   void close();
   bool isOpen() const { return fd_ >= 0 || absent_; }
-  const std::string& path() const { return path_; }
 
  private:
   // Where the file's text ends once its end-of-file mark is cut; `cut` when

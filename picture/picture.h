@@ -23,7 +23,6 @@ struct Picture {
 
   int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * kPictureWidth + x)]; }
   const std::uint8_t* row(int y) const { return pixels.data() + y * kPictureWidth; }
-  Rgb rgbAt(int x, int y) const { return paletteColour(at(x, y)); }
   bool operator==(const Picture&) const = default;
 };
 

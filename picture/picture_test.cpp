@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "machine/palette.h"
 #include "machine/sjis.h"
 #include "picture/font.h"
+#include "test_support/plane_pixel.h"
 #include "test_support/played_race.h"
 
 namespace {
@@ -78,7 +80,7 @@ TEST(Picture, ClearFontBitsAndBlankCellsShowThePlane) {
   Planes p;
   // A plane of stripes in every colour number, including some past 15.
   for (int y = 0; y < kPlaneHeight; ++y)
-    for (int x = 0; x < kPlaneWidth; ++x) p.plane.setPixel(x, y, (x + 3 * y) % 20);
+    for (int x = 0; x < kPlaneWidth; ++x) setPixel(p.plane, x, y, (x + 3 * y) % 20);
   p.screen.setColour(2);
   p.screen.write(SJ("Ｚ馬z ｱ"));
   p.screen.placeCursor(25, 80);  // the cursor is not drawn
@@ -143,7 +145,7 @@ TEST(Picture, ColoursComeFromThePalette) {
   for (int x = 0; x < 64; ++x) {
     const bool inside = x >= 16 && x < 48;
     const Rgb c = kPalette[static_cast<std::size_t>(x % 16)];
-    EXPECT_EQ(picture.rgbAt(x, 0), c);
+    EXPECT_EQ(paletteColour(picture.at(x, 0)), c);
     const std::uint8_t* bytes = rgba.data() + 4 * x;
     if (inside) {
       EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}),

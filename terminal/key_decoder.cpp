@@ -58,8 +58,6 @@ std::optional<ReadKey> KeyDecoder::next(Millis now) {
   return k;
 }
 
-const ReadKey* KeyDecoder::peek(Millis now) { return ready(now) ? &keys_.front() : nullptr; }
-
 std::optional<KeyDecoder::Millis> KeyDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
   return pendingSince_ + kEscapeTimeout;

@@ -30,8 +30,6 @@ class KeyDecoder {
   std::optional<ReadKey> next(Millis now);
   // True when next(now) would give a key.
   bool ready(Millis now);
-  // The key next(now) would give, left in place; null when none.
-  const ReadKey* peek(Millis now);
 
   // When the bytes held back (an ESC, a cut-off sequence or character) turn
   // into a key if nothing follows; nothing when none are held back.

@@ -18,10 +18,10 @@ struct XdoKeys {
   }
   XdoKeys& line(std::string_view ascii) { return type(ascii).key(keys::kReturn); }
   XdoKeys& key(const KeyOrWayOut& k) {
-    const char* name = k == keys::kReturn    ? "Return"
-                       : k == keys::kEscape  ? "Escape"
-                       : k.is(WayOut::Break) ? "ctrl+c"
-                                             : "F12";
+    const char* name = k == keys::kReturn   ? "Return"
+                       : k == keys::kEscape ? "Escape"
+                       : k == WayOut::Break ? "ctrl+c"
+                                            : "F12";
     EXPECT_EQ(x.xdotool({"key", name}), 0);
     return *this;
   }

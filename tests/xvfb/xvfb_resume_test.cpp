@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/palette.h"
 #include "picture/picture.h"
 #include "test_support/played_race.h"
 #include "test_support/race_script.h"
@@ -38,7 +39,7 @@ bool samePicture(const RgbImage& shot, const Picture& want) {
   if (shot.width != 2 * kPictureWidth || shot.height != 2 * kPictureHeight) return false;
   for (int y = 0; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x) {
-      const Rgb c = want.rgbAt(x / 2, y / 2);
+      const Rgb c = paletteColour(want.at(x / 2, y / 2));
       const std::uint8_t* got =
           shot.rgb.data() + 3 * (static_cast<std::size_t>(y) * shot.width + x);
       if (got[0] != c.r || got[1] != c.g || got[2] != c.b) return false;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/palette.h"
 #include "picture/picture.h"
 #include "picture/png.h"
 #include "test_support/played_race.h"
@@ -50,7 +51,7 @@ std::string differences(const RgbImage& shot, const Picture& want,
       if (ignore && px >= ignore->x && px < ignore->x + ignore->width && py >= ignore->y &&
           py < ignore->y + ignore->height)
         continue;
-      const Rgb c = want.rgbAt(px, py);
+      const Rgb c = paletteColour(want.at(px, py));
       const std::uint8_t* got =
           shot.rgb.data() + 3 * (static_cast<std::size_t>(y) * shot.width + x);
       count += got[0] != c.r || got[1] != c.g || got[2] != c.b;
