@@ -37,6 +37,8 @@ class ReportingStore : public JournalStore {
   void remove() override { store_->remove(); }
   bool sync() override { return told(store_->sync()); }
   void syncSoon() override { store_->syncSoon(); }
+  bool dueAtKeyWait() override { return store_->dueAtKeyWait(); }
+  void atKeyWait() override { store_->atKeyWait(); }
 
  private:
   bool told(bool kept) {

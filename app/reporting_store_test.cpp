@@ -19,6 +19,8 @@ class NotedStore : public JournalStore {
   void remove() override { noted("remove"); }
   bool sync() override { return noted("sync"); }
   void syncSoon() override { noted("syncSoon"); }
+  bool dueAtKeyWait() override { return noted("dueAtKeyWait"); }
+  void atKeyWait() override { noted("atKeyWait"); }
   bool failing = false;
 
  private:
@@ -42,6 +44,8 @@ TEST(ReportingStore, EveryCallReachesTheFilesStoreAndTheFirstFailureIsToldOnce) 
   EXPECT_TRUE(store.append("key 6e\n"));
   EXPECT_TRUE(store.sync());
   store.syncSoon();
+  EXPECT_TRUE(store.dueAtKeyWait());
+  store.atKeyWait();
   EXPECT_TRUE(store.cut(40));
   EXPECT_TRUE(store.restart("h"));
   EXPECT_TRUE(shown.empty());
@@ -51,8 +55,9 @@ TEST(ReportingStore, EveryCallReachesTheFilesStoreAndTheFirstFailureIsToldOnce) 
   EXPECT_FALSE(store.sync());
   EXPECT_FALSE(store.append("key 6e\n"));
   store.remove();
-  EXPECT_EQ(calls, (std::vector<std::string>{"append key 6e\n", "sync", "syncSoon", "cut 40",
-                                             "restart h", "sync", "append key 6e\n", "remove"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"append key 6e\n", "sync", "syncSoon", "dueAtKeyWait",
+                                             "atKeyWait", "cut 40", "restart h", "sync",
+                                             "append key 6e\n", "remove"}));
   const std::string why = "/state/triven/run-1-2-3.journal: No space left on device";
   EXPECT_EQ(loss->why, why);
   EXPECT_EQ(shown, (std::vector<std::string>{"triven: no journal is kept (" + why +

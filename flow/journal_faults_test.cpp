@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow/lost_run_check.h"
@@ -320,15 +322,31 @@ TEST(JournalFaults, AWriteTheLogRefusesEndsTheRunWithTheSystemsError) {
   EXPECT_EQ(fs.read(kLog), wholeLog().substr(0, kOpening)) << "what the log held is kept";
 }
 
+// A journal's bytes as its records and the NULs after them (room made ready
+// for more), kept apart so that thousands of them stay small.
+struct Nulled {
+  std::string records;
+  std::size_t size = 0;  // with the NULs
+  explicit Nulled(const std::string& bytes)
+      : records(bytes.substr(0, bytes.find_last_not_of('\0') + 1)), size(bytes.size()) {}
+  Nulled(std::string r, std::size_t s) : records(std::move(r)), size(std::max(s, records.size())) {}
+  char at(std::size_t i) const { return i < records.size() ? records[i] : '\0'; }
+  std::string bytes() const { return records + std::string(size - records.size(), '\0'); }
+  bool operator<(const Nulled& o) const {
+    return std::tie(records, size) < std::tie(o.records, o.size);
+  }
+};
+
 // A power cut at every instant of a race (every change its run makes to the
 // disk), with whatever part of the journal's unsynced bytes survives (every
-// byte of it) and the log whole (its unsynced bytes kept) or cut (lost), or
-// absent where its name is not on disk yet: the resumed log is exact, or
-// the resume refuses and keeps the journal.
+// byte of it, the room it grew by kept or lost) and the log whole (its
+// unsynced bytes kept) or cut (lost), or absent where its name is not on
+// disk yet: the resumed log is exact, or the resume refuses and keeps the
+// journal.
 TEST(JournalFaults, APowerCutAtAnyInstantResumesTheLogExactlyOrRefusesAndKeepsTheJournal) {
   struct Instant {
-    std::string journal;  // as written
-    std::optional<std::string> journalOnDisk;
+    std::optional<Nulled> journal;  // as written
+    std::optional<Nulled> journalOnDisk;
     std::optional<std::string> log;
     std::optional<std::string> logOnDisk;
   };
@@ -340,8 +358,9 @@ TEST(JournalFaults, APowerCutAtAnyInstantResumesTheLogExactlyOrRefusesAndKeepsTh
     if (!journalIn(fs).empty()) path = journalIn(fs);
     Instant at;
     if (!path.empty()) {
-      at.journalOnDisk = fs.onDisk(path);
-      at.journal = fs.read(path).value_or(at.journalOnDisk.value_or(""));
+      if (auto synced = fs.onDisk(path)) at.journalOnDisk = Nulled(*synced);
+      if (auto written = fs.read(path)) at.journal = Nulled(*written);
+      if (!at.journal) at.journal = at.journalOnDisk;
     }
     at.log = fs.read(kLog);
     at.logOnDisk = fs.onDisk(kLog);
@@ -351,16 +370,21 @@ TEST(JournalFaults, APowerCutAtAnyInstantResumesTheLogExactlyOrRefusesAndKeepsTh
   fs.setAfterChange({});
   ASSERT_GT(instants.size(), 100u);
 
-  std::set<std::pair<std::optional<std::string>, std::optional<std::string>>> states;
+  std::set<std::pair<std::optional<Nulled>, std::optional<std::string>>> states;
   for (const Instant& at : instants) {
-    std::vector<std::optional<std::string>> journals;
+    std::vector<std::optional<Nulled>> journals;
     if (at.journalOnDisk) {
-      const std::string& synced = *at.journalOnDisk;
-      if (at.journal.compare(0, synced.size(), synced) == 0)
-        for (std::size_t n = synced.size(); n <= at.journal.size(); ++n)
-          journals.push_back(at.journal.substr(0, n));
-      else
-        journals = {synced, at.journal};
+      // The bytes written reach the disk up to any one of them, the rest
+      // as synced; or all of them, with the room the file grew by.
+      const Nulled& synced = *at.journalOnDisk;
+      const Nulled& written = at.journal ? *at.journal : synced;
+      std::size_t first = 0;
+      while (first < written.records.size() && written.at(first) == synced.at(first)) ++first;
+      for (std::size_t n = first; n <= written.records.size(); ++n)
+        journals.push_back(Nulled(written.records.substr(0, n) +
+                                      (n < synced.records.size() ? synced.records.substr(n) : ""),
+                                  synced.size));
+      journals.push_back(written);
     } else {
       journals.push_back(std::nullopt);
     }
@@ -376,7 +400,7 @@ TEST(JournalFaults, APowerCutAtAnyInstantResumesTheLogExactlyOrRefusesAndKeepsTh
   for (const auto& [j, l] : states) {
     MemoryFileSystem cut;
     prepare(cut);
-    if (j) cut.putFile(journal, *j, 0600);
+    if (j) cut.putFile(journal, j->bytes(), 0600);
     if (l) cut.putFile(kLog, *l);
     const Resumed r = resume(cut, raceKeys());
     if (r.said.rfind("cannot resume", 0) == 0) {
@@ -394,7 +418,7 @@ TEST(JournalFaults, APowerCutAtAnyInstantResumesTheLogExactlyOrRefusesAndKeepsTh
       if (r.log == wholeLog())
         ++exact;
       else
-        ADD_FAILURE() << "journal of " << j->size() << " bytes, log of "
+        ADD_FAILURE() << "journal of " << j->records.size() << " bytes, log of "
                       << (l ? std::to_string(l->size()) : "none") << ": resumed log of "
                       << r.log.value_or("").size() << " bytes for " << wholeLog().size();
     }

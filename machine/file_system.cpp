@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "machine/system_mapping.h"
+
 namespace {
 
 void fill(const struct stat& st, FileStatus& out) {
@@ -49,6 +51,21 @@ class SystemFiles : public FileSystem {
   int truncate(int fd, std::int64_t length) override {
     return ::ftruncate(fd, static_cast<off_t>(length));
   }
+  int allocate(int fd, std::int64_t at, std::int64_t length) override {
+#if defined(__linux__)
+    // Not posix_fallocate: where the file system cannot allocate, it writes
+    // every block instead, and that reserves nothing on some of them.
+    return ::fallocate(fd, 0, static_cast<off_t>(at), static_cast<off_t>(length));
+#else
+    (void)fd, (void)at, (void)length;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+  }
+  std::unique_ptr<MappedBytes> map(int fd, std::int64_t at, std::int64_t length) override {
+    return mapSystemFile(fd, at, length);
+  }
+  // On Linux fsync also writes the pages stored through a shared mapping.
   int sync(int fd) override { return ::fsync(fd); }
   int setAppend(int fd) override {
     const int flags = ::fcntl(fd, F_GETFL);

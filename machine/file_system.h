@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,18 @@ struct FileStatus {
   std::timespec modified{};
   uid_t owner = 0;
   mode_t mode = 0;  // the permission bits
+};
+
+// A file's bytes mapped into memory (mmap, MAP_SHARED): a store is in the
+// page cache the moment it is made, as a write(2) is, without a system call;
+// the file's sync makes it durable.
+class MappedBytes {
+ public:
+  virtual ~MappedBytes() = default;
+  // Copies `bytes` to the file at `at`, inside the range mapped; false with
+  // errno set when the mapping is lost (the file was cut short under it):
+  // the bytes went nowhere, and every later store fails too.
+  virtual bool store(std::int64_t at, std::string_view bytes) = 0;
 };
 
 class FileSystem {
@@ -35,6 +48,13 @@ class FileSystem {
   virtual int fstat(int fd, FileStatus& out) = 0;
   virtual int stat(const std::string& path, FileStatus& out) = 0;
   virtual int truncate(int fd, std::int64_t length) = 0;
+  // Disk space for the bytes [at, at + length), lengthening the file with
+  // NULs when it is shorter (fallocate): a store into them cannot meet a
+  // full disk. EOPNOTSUPP where the file system cannot.
+  virtual int allocate(int fd, std::int64_t at, std::int64_t length) = 0;
+  // The file's bytes [at, at + length) mapped for stores; nullptr with
+  // errno set where they cannot be.
+  virtual std::unique_ptr<MappedBytes> map(int fd, std::int64_t at, std::int64_t length) = 0;
   // The file's data on disk (fsync).
   virtual int sync(int fd) = 0;
   // Later writes go to the end of the file (O_APPEND).

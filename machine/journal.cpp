@@ -13,10 +13,20 @@
 
 namespace {
 
+// The bytes made ready for records at a time, and what may be left of
+// them before a key wait makes more: far more than a key's records.
+constexpr std::int64_t kRoom = 64 * 1024;
+constexpr std::int64_t kRoomLeft = 16 * 1024;
+
 class FileStore : public JournalStore {
  public:
   FileStore(FileSystem& files, int fd, std::string path, bool background)
       : files_(files), fd_(fd), path_(std::move(path)) {
+    FileStatus st;
+    if (fd_ >= 0 && files_.fstat(fd_, st) == 0) ready_ = st.size;
+    // A resumed journal's room, made ready by its run, is used again.
+    end_ = ready_ - nulsAtTheEnd();
+    makeRoom(0);
     if (background) syncer_ = std::thread([this] { syncLoop(); });
   }
   ~FileStore() override {
@@ -29,17 +39,46 @@ class FileStore : public JournalStore {
       syncer_.join();
     }
     // A journal kept for a resume is on disk before it is let go.
-    if (fd_ >= 0 && dirty_.load()) files_.sync(fd_);
+    if (fd_ >= 0 && (dirty_.load() || unsynced_)) files_.sync(fd_);
+    mapped_.reset();
     if (fd_ >= 0) files_.close(fd_);
   }
   FileStore(const FileStore&) = delete;
   FileStore& operator=(const FileStore&) = delete;
 
   bool append(const std::string& bytes) override {
-    return fd_ >= 0 && writeAll(files_, fd_, bytes) == 0;
+    if (fd_ < 0) return false;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    // Only a flood between two key waits outruns the room made ready.
+    if (way_ == Way::Mapped && ready_ - end_ < size && !makeRoom(size)) return false;
+    if (way_ == Way::Mapped) {
+      if (!mapped_->store(end_, bytes)) return false;
+    } else {
+      if (writeAll(files_, fd_, bytes) != 0) return false;
+      ready_ = end_ + size;
+    }
+    end_ += size;
+    unsynced_ = syncer_.joinable();
+    return true;
   }
   bool cut(std::size_t length) override {
-    return fd_ >= 0 && files_.truncate(fd_, static_cast<std::int64_t>(length)) == 0;
+    if (fd_ < 0) return false;
+    const auto at = static_cast<std::int64_t>(length);
+    if (way_ == Way::Mapped && at <= end_) {
+      // NULs over what is cut: room again, kept on a disk that is full.
+      std::unique_ptr<MappedBytes> mapped = files_.map(fd_, at, ready_ - at);
+      if (mapped && mapped->store(at, std::string(static_cast<std::size_t>(end_ - at), '\0'))) {
+        mapped_ = std::move(mapped);
+        end_ = at;
+        return true;
+      }
+    }
+    mapped_.reset();
+    if (files_.truncate(fd_, at) != 0) return false;
+    end_ = ready_ = at;
+    if (way_ == Way::Mapped) way_ = Way::Unknown;
+    makeRoom(0);
+    return true;
   }
   bool restart(const std::string& header) override {
     // The next race's journal takes the place of the one before in one
@@ -51,14 +90,21 @@ class FileStore : public JournalStore {
       remove();
       return false;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    files_.close(fd_);
-    fd_ = fresh.fd;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      mapped_.reset();
+      files_.close(fd_);
+      fd_ = fresh.fd;
+    }
+    end_ = ready_ = static_cast<std::int64_t>(header.size());
+    if (way_ == Way::Mapped) way_ = Way::Unknown;
+    makeRoom(0);
     return true;
   }
   void remove() override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ < 0) return;
+    mapped_.reset();
     files_.unlink(path_);
     files_.close(fd_);
     fd_ = -1;
@@ -66,17 +112,93 @@ class FileStore : public JournalStore {
   bool sync() override {
     std::lock_guard<std::mutex> lock(mutex_);
     dirty_ = false;
+    unsynced_ = false;
     return fd_ >= 0 && files_.sync(fd_) == 0;
   }
   void syncSoon() override {
     if (!syncer_.joinable() || dirty_.exchange(true)) return;
     wake_.notify_one();
   }
+  bool dueAtKeyWait() override {
+    // A sync already asked for, and not yet begun, takes these records too.
+    if (unsynced_ && dirty_.load()) unsynced_ = false;
+    return unsynced_ || roomShort();
+  }
+  void atKeyWait() override {
+    if (unsynced_) syncSoon();
+    unsynced_ = false;
+    // A disk full now is told only when a record finds no room.
+    if (roomShort()) makeRoom(0);
+  }
 
  private:
+  // How the records go to the file: stores into a mapping of room made
+  // ready ahead (a file that ends in NULs), or a write(2) each where the
+  // file system cannot make room or map it; not known until room is made.
+  enum class Way { Unknown, Mapped, Written };
+
+  bool roomShort() const { return fd_ >= 0 && way_ != Way::Written && ready_ - end_ < kRoomLeft; }
+
+  // Room for at least `size` bytes more and kRoom ahead, allocated (so
+  // that a store never meets a full disk) and mapped; false with errno set
+  // when there is less than `size` (a full disk keeps what room is left).
+  bool makeRoom(std::int64_t size) {
+    if (fd_ < 0 || way_ == Way::Written) return true;
+    std::int64_t to = end_ + std::max(size, kRoom);
+    int error = 0;
+    // From the records' end: a resumed journal's room may hold holes.
+    if (files_.allocate(fd_, end_, to - end_) != 0) {
+      error = errno;
+      if (error == EOPNOTSUPP || error == ENOSYS) return written();
+      // A part allocated before the failure is no room that can be trusted.
+      files_.truncate(fd_, ready_);
+      to = ready_;
+    }
+    if (to > end_ && (error == 0 || way_ != Way::Mapped)) {
+      std::unique_ptr<MappedBytes> mapped = files_.map(fd_, end_, to - end_);
+      if (!mapped) {
+        if (way_ == Way::Unknown) return written();
+        error = errno;
+      } else {
+        mapped_ = std::move(mapped);
+        ready_ = to;
+        way_ = Way::Mapped;
+      }
+    }
+    if (ready_ - end_ >= size) return true;
+    errno = error != 0 ? error : ENOSPC;
+    return false;
+  }
+  // The file system cannot make room or map it: a write(2) each, at the
+  // file's end, which is then the records' end.
+  bool written() {
+    way_ = Way::Written;
+    mapped_.reset();
+    if (ready_ > end_) files_.truncate(fd_, end_);
+    ready_ = end_;
+    return true;
+  }
+  // The NULs the file ends in: room made ready by the run before.
+  std::int64_t nulsAtTheEnd() {
+    std::int64_t at = ready_;
+    char block[4096];
+    while (at > 0) {
+      const std::int64_t from =
+          std::max<std::int64_t>(0, at - static_cast<std::int64_t>(sizeof block));
+      const ssize_t n = files_.pread(fd_, block, static_cast<std::size_t>(at - from), from);
+      if (n != at - from) break;
+      const std::string_view bytes(block, static_cast<std::size_t>(n));
+      const std::size_t last = bytes.find_last_not_of('\0');
+      if (last != std::string_view::npos)
+        return ready_ - (from + static_cast<std::int64_t>(last) + 1);
+      at = from;
+    }
+    return ready_ - at;
+  }
+
   // Syncs what was appended half a second after the first record since the
-  // last sync, so that the keys typed meanwhile go in one sync and an
-  // append after a key seldom meets the disk's writing of the same page.
+  // last sync, so that the keys typed meanwhile go in one sync and a store
+  // after a key seldom meets the disk's writing of the same page.
   void syncLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
@@ -91,6 +213,12 @@ class FileStore : public JournalStore {
   FileSystem& files_;
   int fd_;
   std::string path_;
+  Way way_ = Way::Unknown;
+  std::unique_ptr<MappedBytes> mapped_;  // from end_ (as it was then) to ready_
+  std::int64_t end_ = 0;                 // the records' end
+  std::int64_t ready_ = 0;               // the file's end: room ready up to there
+  // Appended since the key wait before, not yet in a sync asked for.
+  bool unsynced_ = false;
   std::thread syncer_;
   std::mutex mutex_;  // the descriptor while the thread syncs it
   std::condition_variable wake_;
@@ -251,7 +379,6 @@ void Journal::recordKey(const KeyOrWayOut& key) {
     append(journal::WayOutRecord{key.wayOut()});
   else
     append(journal::KeyRecord{key.key()});
-  if (store_) store_->syncSoon();
 }
 
 void Journal::recordClock(const DateTime& time) { append(journal::ClockRecord{time}); }
@@ -321,6 +448,11 @@ void Journal::writeLogs() {
     log.created = false;
     files.syncFolder(folderOf(log.path));
   }
+}
+
+void Journal::atKeyWait() {
+  writeLogs();
+  if (store_) store_->atKeyWait();
 }
 
 void Journal::closing() {

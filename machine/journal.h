@@ -7,8 +7,8 @@
 // Write-ahead: what a log will receive is on disk in the journal before the
 // log changes. The log's bytes wait in the journal until the program waits
 // for its next key (its frame already shown), then the journal is synced and
-// the log written; the keys alone are synced within about a second, off the
-// path from a key to its frame.
+// the log written; the keys alone are synced within about a second, begun
+// at that key wait too, off the path from a key to its frame.
 #pragma once
 
 #include <memory>
@@ -50,8 +50,15 @@ class JournalStore {
   virtual void remove() = 0;
   // What was appended is on disk now (before a log changes).
   virtual bool sync() { return true; }
-  // ... or within about a second, without waiting (after a key).
+  // ... or within about a second, without waiting.
   virtual void syncSoon() {}
+  // True when the key wait has work for the store (a sync to begin, room
+  // to make ready): the frame is shown first, so none of it lies between a
+  // key and its frame.
+  virtual bool dueAtKeyWait() { return false; }
+  // That work: what was appended synced within about a second, and the room
+  // for the next records made ready.
+  virtual void atKeyWait() {}
 };
 
 class Journal : public LogJournal {
@@ -99,6 +106,10 @@ class Journal : public LogJournal {
   // what waited for it (LogFileError when a log cannot take it).
   void writeLogs();
   bool logsWaiting() const { return !waiting_.empty(); }
+  // True when the key wait has work (the logs' bytes, or the store's): the
+  // frame is shown before it, and then atKeyWait does it.
+  bool dueAtKeyWait() { return logsWaiting() || (store_ && store_->dueAtKeyWait()); }
+  void atKeyWait();
 
   // Each start of the program (the first, and each new race): the second
   // and later ones start a fresh journal.
@@ -157,6 +168,8 @@ class Journal : public LogJournal {
 
 // A journal kept as a file in the journal folder, locked by this process;
 // `background` syncs it within about a second of each record on a thread
-// of its own (else only when asked).
+// of its own (else only when asked). Its records are stores into a mapping
+// of the file, with room made ready ahead of them, where the file system
+// allows; else each is a write(2).
 std::unique_ptr<JournalStore> fileStore(int fd, std::string path, FileSystem& files = systemFiles(),
                                         bool background = true);

@@ -185,6 +185,8 @@ std::string format(const Record& record) {
 
 std::string parse(std::string_view bytes, Contents& out) {
   out = Contents{};
+  // Room made ready for records that never came: no records.
+  bytes = bytes.substr(0, bytes.find_last_not_of('\0') + 1);
   std::size_t at = 0;
   // The next whole line, without its line feed; false at a cut one.
   auto nextLine = [&](std::string_view& line) {

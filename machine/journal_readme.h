@@ -42,4 +42,6 @@ receive is in the journal, synced, before the log changes; the keys are
 synced within about a second. A last line without its
 line feed was cut by a loss in the middle of its write and is dropped; any
 other line that is none of these makes the journal one --resume refuses.
+The file may end in NUL bytes, room made ready for records to come: they
+are no records.
 )";

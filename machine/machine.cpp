@@ -10,11 +10,11 @@ Key Machine::checked(KeyOrWayOut key) {
 KeyOrWayOut Machine::takeKey(KeyWait wait) {
   if (journal_) {
     if (auto key = journal_->replayedKey()) return *key;
-    // The logs' bytes, once the frame is out: syncing the journal first
-    // takes no time from the key to its frame.
-    if (journal_->logsWaiting()) {
+    // The logs' bytes, the journal's sync begun and its room made ready,
+    // once the frame is out: none of it takes time from a key to its frame.
+    if (journal_->dueAtKeyWait()) {
       present();
-      journal_->writeLogs();
+      journal_->atKeyWait();
     }
   }
   KeyOrWayOut key = frontend_.nextKey(screen_, plane_, wait);

@@ -270,6 +270,61 @@ int MemoryFileSystem::truncate(int fd, std::int64_t length) {
   return 0;
 }
 
+int MemoryFileSystem::allocate(int fd, std::int64_t at, std::int64_t length) {
+  Open* file = descriptor(fd);
+  if (file == nullptr) return -1;
+  if (int error = faultFor("allocate", file->path)) return failed(error);
+  if (!writable(file->flags)) return failed(EBADF);
+  const auto end = static_cast<std::size_t>(at + length);
+  std::string& data = file->node->data;
+  if (end <= data.size()) return 0;
+  if (capacity_ >= 0 && static_cast<std::int64_t>(end - data.size()) > capacity_ - used())
+    return failed(ENOSPC);
+  data.resize(end, '\0');
+  file->node->modified = {clock_ + 1, 0};
+  changed();
+  return 0;
+}
+
+class MemoryFileSystem::Mapping : public MappedBytes {
+ public:
+  Mapping(MemoryFileSystem& files, const Open& file, std::int64_t at, std::int64_t length)
+      : files_(files), node_(file.node), from_(at), to_(at + length) {}
+
+  bool store(std::int64_t at, std::string_view bytes) override {
+    std::string& data = node_->data;
+    const std::int64_t end = at + static_cast<std::int64_t>(bytes.size());
+    if (lost_ || at < from_ || end > to_ || end > static_cast<std::int64_t>(data.size())) {
+      lost_ = true;
+      return files_.failed(EIO) == 0;
+    }
+    data.replace(static_cast<std::size_t>(at), bytes.size(), bytes);
+    node_->modified = {files_.clock_ + 1, 0};
+    files_.changed();
+    return true;
+  }
+
+ private:
+  MemoryFileSystem& files_;
+  std::shared_ptr<Node> node_;
+  std::int64_t from_, to_;
+  bool lost_ = false;
+};
+
+std::unique_ptr<MappedBytes> MemoryFileSystem::map(int fd, std::int64_t at, std::int64_t length) {
+  Open* file = descriptor(fd);
+  if (file == nullptr) return nullptr;
+  if (int error = faultFor("map", file->path)) {
+    failed(error);
+    return nullptr;
+  }
+  if (!writable(file->flags) || (file->flags & O_ACCMODE) == O_WRONLY) {
+    failed(EACCES);
+    return nullptr;
+  }
+  return std::make_unique<Mapping>(*this, *file, at, length);
+}
+
 int MemoryFileSystem::sync(int fd) {
   Open* file = descriptor(fd);
   if (file == nullptr) return -1;

@@ -20,8 +20,8 @@ class MemoryFileSystem : public FileSystem {
 
   // A fault for an operation: the errno it fails with, or 0. `operation`
   // is the call's name ("open", "write", "pwrite", "pread", "truncate",
-  // "sync", "rename", "unlink", "mkdir", "syncFolder"); `path` the file's
-  // (as it was opened, for a call on a descriptor).
+  // "allocate", "map", "sync", "rename", "unlink", "mkdir", "syncFolder");
+  // `path` the file's (as it was opened, for a call on a descriptor).
   using Fault = std::function<int(const std::string& operation, const std::string& path)>;
   void setFault(Fault fault) { fault_ = std::move(fault); }
   // The bytes all files may hold together; a write past them is cut short,
@@ -59,6 +59,13 @@ class MemoryFileSystem : public FileSystem {
   int fstat(int fd, FileStatus& out) override;
   int stat(const std::string& path, FileStatus& out) override;
   int truncate(int fd, std::int64_t length) override;
+  // Lengthens the file with NULs, counted against the capacity (ENOSPC,
+  // nothing allocated, when they do not fit).
+  int allocate(int fd, std::int64_t at, std::int64_t length) override;
+  // Its stores change the file as a write does: kept when the program is
+  // killed, lost at a power cut unless synced. A store past the file's end
+  // (cut short meanwhile) is the lost mapping's: it fails with EIO.
+  std::unique_ptr<MappedBytes> map(int fd, std::int64_t at, std::int64_t length) override;
   int sync(int fd) override;
   int setAppend(int fd) override;
   int lock(int fd) override;
@@ -70,6 +77,7 @@ class MemoryFileSystem : public FileSystem {
   int changeDirectory(const std::string& path) override;
 
  private:
+  class Mapping;
   struct Node {
     std::string data;
     std::string synced;

@@ -144,8 +144,10 @@ TEST(ResumeRefusal, AJournalCutInItsLastRecordResumesUpToTheRecordBefore) {
   EXPECT_NE(s.row(9).find("液晶で表示しますか？(Y/N)n"), std::string::npos) << s.row(9);
   s.type("n");
   ASSERT_TRUE(s.waitForText(9, "競馬新聞の予想を入力しますか"));
-  // The cut record is gone; the run's own keys follow the whole ones.
-  EXPECT_EQ(readFile(journal),
+  // The cut record is gone; the run's own keys follow the whole ones, and
+  // the room made ready for more (NULs) after them.
+  const std::string bytes = readFile(journal);
+  EXPECT_EQ(bytes.substr(0, bytes.find_last_not_of('\0') + 1),
             "triven journal 1\ndir " + hex(dirs.run.path.string()) + "\nkey 6e\nkey 6e\n");
   s.type("\x03");
   EXPECT_EQ(s.waitExit(), 130);
