@@ -2,10 +2,16 @@
 // store, and the first failure alone is told, with the file and the error.
 #include "app/reporting_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
+
+#include "machine/journal_folder.h"
 
 namespace {
 
@@ -65,3 +71,40 @@ TEST(ReportingStore, EveryCallReachesTheFilesStoreAndTheFirstFailureIsToldOnce) 
 }
 
 }  // namespace
+
+// A journal cut short by another program under a running run (its mapping
+// then faults with SIGBUS): the run goes on, and the user is told once that
+// no journal is kept, as for a full disk.
+TEST(JournalCutShort, TheRunGoesOnWithoutItsJournalAndTheUserIsToldOnce) {
+  std::string folder = (std::filesystem::temp_directory_path() / "triven-cut-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  std::string error;
+  journal::LockedFile file = journal::createLocked(folder, journal::header("/races"), error);
+  ASSERT_GE(file.fd, 0) << error;
+  const std::string path = file.path;
+  auto loss = std::make_shared<JournalLoss>();
+  std::vector<std::string> shown;
+  loss->show = [&](const std::string& note) { shown.push_back(note); };
+  Journal run(
+      std::make_unique<ReportingStore>(fileStore(file.fd, path, systemFiles(), false), path, loss),
+      "/races");
+  run.recordKey(KeyOrWayOut(Key("y")));
+  // The record is in the file at once, before any sync: a kill keeps it.
+  std::string bytes;
+  ASSERT_TRUE(journal::readAll(file.fd, bytes, error)) << error;
+  EXPECT_EQ(bytes.substr(0, bytes.find_last_not_of('\0') + 1),
+            journal::header("/races") + "key 79\n");
+
+  const int other = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::ftruncate(other, 0), 0);
+  ::close(other);
+  for (const char* k : {"n", "y", "n"}) run.recordKey(KeyOrWayOut(Key(k)));
+  run.recordClock({1995, 6, 15, 14, 3, 27});
+
+  const std::string why = path + ": Input/output error";
+  EXPECT_EQ(loss->why, why);
+  EXPECT_EQ(shown, (std::vector<std::string>{"triven: " + notKeptNote(why)}));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the journal lost goes";
+  std::filesystem::remove_all(folder);
+}

@@ -174,7 +174,8 @@ class FileStore : public JournalStore {
   bool written() {
     way_ = Way::Written;
     mapped_.reset();
-    if (ready_ > end_) files_.truncate(fd_, end_);
+    // Room allocated before the mapping failed goes too.
+    files_.truncate(fd_, end_);
     ready_ = end_;
     return true;
   }
