@@ -39,13 +39,23 @@ TEST(JournalFormat, EveryRecordWritesAndReadsBack) {
   for (std::size_t i = 0; i < records.size(); ++i)
     EXPECT_EQ(journal::format(read.records[i]), journal::format(records[i])) << i;
 
-  // Cut in the middle of its last record: read up to the one before.
+  // Cut in the middle of its last record: read up to the one before, also
+  // with the room made ready after it (NULs) kept.
   for (std::size_t cut = 1; cut < journal::format(records.back()).size(); ++cut) {
-    const std::string shorter = bytes.substr(0, bytes.size() - cut);
-    ASSERT_EQ(journal::parse(shorter, read), "");
-    EXPECT_EQ(read.records.size(), records.size() - 1);
-    EXPECT_EQ(read.wholeBytes, bytes.size() - journal::format(records.back()).size());
+    for (const std::size_t room : {0, 1, 70000}) {
+      const std::string shorter = bytes.substr(0, bytes.size() - cut) + std::string(room, '\0');
+      ASSERT_EQ(journal::parse(shorter, read), "");
+      EXPECT_EQ(read.records.size(), records.size() - 1);
+      EXPECT_EQ(read.wholeBytes, bytes.size() - journal::format(records.back()).size());
+    }
   }
+  // Whole, then room: every record, and no more.
+  ASSERT_EQ(journal::parse(bytes + std::string(4096, '\0'), read), "");
+  EXPECT_EQ(read.records.size(), records.size());
+  EXPECT_EQ(read.wholeBytes, bytes.size());
+  // A NUL before a record's line feed is no record, room or not.
+  EXPECT_EQ(journal::parse(bytes + std::string("key 6e\0\n", 8), read),
+            "its record 11 is not one triven writes");
 }
 
 // The bytes of journals already on disk (version 1): each way out a named
