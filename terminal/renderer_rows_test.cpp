@@ -2,6 +2,7 @@
 // composed again: it must send exactly what one comparing every row sends.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "terminal/renderer.h"
@@ -79,35 +80,37 @@ TEST(RendererRows, DrawsTheRowsTheComposerLeftWhereTheTerminalShowsOthers) {
     const char* name;
     // Between two frames of `composer` updated with `first`, whose rows
     // stay as they are.
-    void (*between)(TwinRenderers&, ImageComposer& composer, ImageComposer& another,
+    void (*between)(TwinRenderers&, std::optional<ImageComposer>& composer, ImageComposer& another,
                     const TextScreen& second, const GraphicPlane& plane, const TermImage& image);
   };
   const Case cases[] = {
-      {"another image", [](TwinRenderers& t, ImageComposer&, ImageComposer&, const TextScreen&,
-                           const GraphicPlane&, const TermImage& image) { t.other(image); }},
+      {"another image",
+       [](TwinRenderers& t, std::optional<ImageComposer>&, ImageComposer&, const TextScreen&,
+          const GraphicPlane&, const TermImage& image) { t.other(image); }},
       {"another composer",
-       [](TwinRenderers& t, ImageComposer&, ImageComposer& another, const TextScreen& s,
-          const GraphicPlane& p, const TermImage&) {
+       [](TwinRenderers& t, std::optional<ImageComposer>&, ImageComposer& another,
+          const TextScreen& s, const GraphicPlane& p, const TermImage&) {
          another.update(s, p, {24, false});
          t.frame(another, 1, 1, "another composer");
        }},
       {"the composer made anew",
-       [](TwinRenderers& t, ImageComposer& composer, ImageComposer&, const TextScreen& s,
-          const GraphicPlane& p, const TermImage&) {
-         composer = ImageComposer{};
-         composer.update(s, p, {24, false});
-         t.frame(composer, 1, 1, "made anew");
+       [](TwinRenderers& t, std::optional<ImageComposer>& composer, ImageComposer&,
+          const TextScreen& s, const GraphicPlane& p, const TermImage&) {
+         // In the same place, as the renderer knows it.
+         composer.emplace();
+         composer->update(s, p, {24, false});
+         t.frame(*composer, 1, 1, "made anew");
        }},
       {"the composer told to compose it all",
-       [](TwinRenderers& t, ImageComposer& composer, ImageComposer&, const TextScreen& s,
-          const GraphicPlane& p, const TermImage&) {
-         composer.update(s, p, {24, false});
-         t.frame(composer, 1, 1, "second screen");
-         composer.invalidate();
+       [](TwinRenderers& t, std::optional<ImageComposer>& composer, ImageComposer&,
+          const TextScreen& s, const GraphicPlane& p, const TermImage&) {
+         composer->update(s, p, {24, false});
+         t.frame(*composer, 1, 1, "second screen");
+         composer->invalidate();
        }},
       {"the renderer forgetting",
-       [](TwinRenderers& t, ImageComposer&, ImageComposer&, const TextScreen&, const GraphicPlane&,
-          const TermImage&) {
+       [](TwinRenderers& t, std::optional<ImageComposer>&, ImageComposer&, const TextScreen&,
+          const GraphicPlane&, const TermImage&) {
          t.byRows.invalidate();
          t.byImage.invalidate();
        }},
@@ -115,15 +118,16 @@ TEST(RendererRows, DrawsTheRowsTheComposerLeftWhereTheTerminalShowsOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TwinRenderers twins(ColourMode::Standard, {});
-    ImageComposer composer;
+    std::optional<ImageComposer> composer;
+    composer.emplace();
     ImageComposer another;
-    composer.update(first, plane, options);
-    twins.frame(composer, 1, 1, "before");
+    composer->update(first, plane, options);
+    twins.frame(*composer, 1, 1, "before");
     c.between(twins, composer, another, second, plane, secondImage);
-    composer.update(first, plane, options);
-    twins.frame(composer, 1, 1, "after");
+    composer->update(first, plane, options);
+    twins.frame(*composer, 1, 1, "after");
     // Whatever came between, the terminal shows the first screen again.
-    EXPECT_EQ(twins.byRows.shown(), composer.image());
+    EXPECT_EQ(twins.byRows.shown(), composer->image());
   }
 }
 

@@ -91,6 +91,13 @@ bool drawnTwoCellsEverywhere(std::string_view utf8);
 // another screen, plane or other options it composes it all.
 class ImageComposer {
  public:
+  // A renderer knows the composer it drew from by its address (see
+  // version()): a copy would be another composer there with this one's
+  // numbers.
+  ImageComposer() = default;
+  ImageComposer(const ImageComposer&) = delete;
+  ImageComposer& operator=(const ImageComposer&) = delete;
+
   const TermImage& update(const TextScreen& screen, const GraphicPlane& plane,
                           const ImageOptions& options);
   const TermImage& image() const { return image_; }
