@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <numeric>
 
@@ -86,7 +87,13 @@ std::optional<ColdKeyFrame> coldKeyToFrame(const std::vector<std::string>& argv,
   std::ifstream in(times);
   std::vector<double> all;
   for (long long ns; in >> ns;) all.push_back(static_cast<double>(ns) / 1e3);
-  if (all.size() != race.keys.size()) return std::nullopt;
+  if (all.size() != race.keys.size()) {
+    // Said, so that a run left out is not a mystery: keys read together, or
+    // a run that never ended.
+    std::fprintf(stderr, "%s: %zu key times for %zu keys (status %d)\n", argv[0].c_str(),
+                 all.size(), race.keys.size(), status);
+    return std::nullopt;
+  }
   std::vector<double> timed;
   for (std::size_t i = 0; i < all.size(); ++i)
     if (race.keys[i] != keys::kEscape && all[i] >= 0) timed.push_back(all[i]);
