@@ -87,7 +87,8 @@ int printColdKeyToFrame(const ScratchDirectory& scratch, int coldRuns) {
   std::vector<double> programRuns;
   std::vector<double> cursesRuns;
   int keysTimed = 0;
-  for (int i = 0; i < coldRuns; ++i) {
+  // A run left out (it says why) is made up for, twice at most.
+  for (int i = 0; i < coldRuns + 2 && static_cast<int>(programRuns.size()) < coldRuns; ++i) {
     const std::filesystem::path run = scratch.path / ("cold-" + std::to_string(i));
     std::filesystem::create_directories(run);
     const auto program = coldKeyToFrame({TRIVEN_BINARY}, TRIVEN_IO_CLOCK, run.string(), kTerm);
