@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <memory>
 #include <set>
 
 EM_ASYNC_JS(void, triven_logs_lock, (), { await Module['logStore'].lock(); });
@@ -54,6 +55,17 @@ class PageFiles : public FileSystem {
   int stat(const std::string& path, FileStatus& out) override { return system_.stat(path, out); }
   int truncate(int fd, std::int64_t length) override {
     return static_cast<int>(change(fd, [&] { return system_.truncate(fd, length); }));
+  }
+  // The page's files live in memory and are saved whole to the browser's
+  // storage: no room is made ahead and nothing is mapped, so the journal
+  // writes each record, as the storage's saves expect.
+  int allocate(int, std::int64_t, std::int64_t) override {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  std::unique_ptr<MappedBytes> map(int, std::int64_t, std::int64_t) override {
+    errno = EOPNOTSUPP;
+    return nullptr;
   }
   int sync(int fd) override { return system_.sync(fd); }
   int setAppend(int fd) override {
