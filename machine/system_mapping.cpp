@@ -26,8 +26,10 @@ constexpr int kPlaces = 8;
 Place places[kPlaces];
 struct sigaction previousBus {};
 
-void onBus(int signal, siginfo_t* info, void* context) {
-  char* const address = static_cast<char*>(info->si_addr);
+}  // namespace
+
+bool recoverMappedFault(void* faulted) {
+  char* const address = static_cast<char*>(faulted);
   for (Place& place : places) {
     char* const base = place.base.load();
     const std::size_t length = place.length.load();
@@ -35,12 +37,18 @@ void onBus(int signal, siginfo_t* info, void* context) {
     // Memory of no file in its place: the faulting store is made again
     // there, harmlessly, and the mapping's owner learns it is lost.
     if (::mmap(base, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
-               0) != MAP_FAILED) {
-      place.lost = true;
-      return;
-    }
-    break;
+               0) == MAP_FAILED)
+      return false;
+    place.lost = true;
+    return true;
   }
+  return false;
+}
+
+namespace {
+
+void onBus(int signal, siginfo_t* info, void* context) {
+  if (recoverMappedFault(info->si_addr)) return;
   // Not ours: the handler before decides, as if this one were never there.
   if (previousBus.sa_flags & SA_SIGINFO) {
     if (previousBus.sa_sigaction != nullptr) return previousBus.sa_sigaction(signal, info, context);
@@ -129,5 +137,7 @@ std::unique_ptr<MappedBytes> mapSystemFile(int, std::int64_t, std::int64_t) {
   errno = ENOSYS;
   return nullptr;
 }
+
+bool recoverMappedFault(void*) { return false; }
 
 #endif

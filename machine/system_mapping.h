@@ -12,3 +12,9 @@
 // nullptr with errno set where the file cannot be mapped (ENOSYS where the
 // system has no such mapping).
 std::unique_ptr<MappedBytes> mapSystemFile(int fd, std::int64_t at, std::int64_t length);
+
+// For any SIGBUS handler the process installs after the first mapping (a
+// front-end's crash handler): true when `address` lay in a mapping, which
+// has then gone over to anonymous memory, so that the faulting store may
+// be made again and the handler returns. Safe in a signal handler.
+bool recoverMappedFault(void* address);

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "machine/system_mapping.h"
+
 namespace terminal_signals {
 namespace {
 
@@ -71,14 +73,22 @@ void onFlagSignal(int sig) {
   errno = savedErrno;
 }
 
-void onCrashSignal(int sig) {
+void onCrashSignal(int sig, siginfo_t* info, void*) {
+  // A store into a mapped file cut short under the program (the journal):
+  // the mapping's owner learns of it, and the run goes on.
+  if (sig == SIGBUS && info != nullptr && recoverMappedFault(info->si_addr)) return;
+  // The default action from now on: taken when the handler returns.
+  struct sigaction byDefault;
+  std::memset(&byDefault, 0, sizeof byDefault);
+  byDefault.sa_handler = SIG_DFL;
+  sigaction(sig, &byDefault, nullptr);
   if (gEmergencyArmed) {
     gEmergencyArmed = 0;
     [[maybe_unused]] ssize_t n = write(gEmergencyFd, gEmergencyBytes, gEmergencyLength);
     tcsetattr(gEmergencyFd, TCSANOW, &gEmergencyModes);
   }
-  // The handler was reset on entry (SA_RESETHAND); the signal, blocked while
-  // the handler runs, takes its default action as soon as it returns.
+  // The signal, blocked while the handler runs, takes its default action as
+  // soon as it returns.
   raise(sig);
 }
 
@@ -112,8 +122,8 @@ int install() {
     if (sig == SIGHUP && previous.sa_handler == SIG_IGN) continue;
     sigaction(sig, &action, nullptr);
   }
-  action.sa_handler = onCrashSignal;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_sigaction = onCrashSignal;
+  action.sa_flags = SA_SIGINFO;
   for (int sig : kCrashSignals) sigaction(sig, &action, &gPrevious[slot++]);
   action.sa_handler = SIG_IGN;
   action.sa_flags = 0;

@@ -195,6 +195,31 @@ TEST(JournalFolder, AJournalThatCanNoLongerBeWrittenIsSaidOnceAndTheRunGoesOn) {
   EXPECT_EQ(s.errorOutput(), note + "\n");
 }
 
+TEST(JournalFolder, AJournalCutShortUnderTheRunIsSaidOnceAndTheRunGoesOn) {
+  // Another program empties the journal while the run keeps it: the next
+  // key's record meets no file behind its memory (a bus error), which must
+  // end the journal, not the run, whatever handlers the terminal set.
+  StateDirs dirs;
+  PtySession s(dirs.options({}, dirs.run.path));
+  ASSERT_TRUE(s.waitForText(9, "液晶で表示しますか？(Y/N)"));
+  const fs::path journal = newestJournal(dirs);
+  fs::resize_file(journal, 0);
+  for (char c : std::string("nnnn5\r1\r11\r")) {
+    s.type(std::string(1, c));
+    s.settle(30);
+  }
+  ASSERT_TRUE(s.waitForText(11, "データ入力するレースの条件は？")) << "the run went on";
+  const std::string note =
+      "triven: no journal is kept (" + journal.string() + ": Input/output error)" + kNotKept;
+  EXPECT_NE(s.output().find("\x1b]2;" + note + "\x1b\\"), std::string::npos) << s.output();
+  EXPECT_EQ(s.output().find("\x1b]2;", s.output().find("\x1b]2;") + 1), std::string::npos)
+      << "said once";
+  EXPECT_FALSE(fs::exists(journal));
+  s.type("\x03");
+  EXPECT_EQ(s.waitExit(), 130);
+  EXPECT_EQ(s.errorOutput(), note + "\n");
+}
+
 TEST(JournalFolder, UnfinishedRacesAreListedForgottenAndTakenNewestFirstPastTheBadOnes) {
   StateDirs dirs;
   ScratchDirectory other;
