@@ -102,13 +102,11 @@ class Journal : public LogJournal {
   void recordKey(const KeyOrWayOut& key);
   void recordClock(const DateTime& time);
 
-  // At a key wait, the frame shown: the journal synced, then the logs given
-  // what waited for it (LogFileError when a log cannot take it).
-  void writeLogs();
-  bool logsWaiting() const { return !waiting_.empty(); }
   // True when the key wait has work (the logs' bytes, or the store's): the
-  // frame is shown before it, and then atKeyWait does it.
-  bool dueAtKeyWait() { return logsWaiting() || (store_ && store_->dueAtKeyWait()); }
+  // frame is shown before it, and then atKeyWait does it: the journal
+  // synced, then the logs given what waited for it (LogFileError when a log
+  // cannot take it), then the store's own work.
+  bool dueAtKeyWait() { return !waiting_.empty() || (store_ && store_->dueAtKeyWait()); }
   void atKeyWait();
 
   // Each start of the program (the first, and each new race): the second
@@ -150,6 +148,8 @@ class Journal : public LogJournal {
   void applyMoves();
   // The journal cannot be kept: the run goes on without it.
   void lose();
+  // The journal synced, then the logs given what waited for it.
+  void writeLogs();
 
   std::unique_ptr<JournalStore> store_;
   std::string directory_;

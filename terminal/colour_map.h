@@ -83,7 +83,7 @@ inline void appendChannels(std::string& out, Rgb c, char separator) {
 }
 
 // SGR parameters (without CSI and the final m) for a colour number, added
-// to `out` (a frame's bytes are built in place) or made alone.
+// to `out`: a frame's bytes are built in place.
 inline void appendForegroundParams(std::string& out, int p, ColourMode mode) {
   if (mode != ColourMode::Direct) {
     appendDecimal(out, foregroundSgr(p));
@@ -109,20 +109,4 @@ inline void appendUnderlineColourParams(std::string& out, int p, ColourMode mode
   }
   out += "58:2::";
   appendChannels(out, paletteColour(p), ':');
-}
-
-inline std::string foregroundParams(int p, ColourMode mode) {
-  std::string out;
-  appendForegroundParams(out, p, mode);
-  return out;
-}
-inline std::string backgroundParams(int p, ColourMode mode) {
-  std::string out;
-  appendBackgroundParams(out, p, mode);
-  return out;
-}
-inline std::string underlineColourParams(int p, ColourMode mode) {
-  std::string out;
-  appendUnderlineColourParams(out, p, mode);
-  return out;
 }

@@ -384,7 +384,9 @@ bool Renderer::clear(const TermImage& wanted, std::string& out) {
       ++counts[static_cast<std::size_t>(cell.background & 15)];
     const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
     erased.background = static_cast<std::int8_t>(most);
-    out += "\x1b[" + backgroundParams(erased.background, colours_) + "m";
+    out += "\x1b[";
+    appendBackgroundParams(out, erased.background, colours_);
+    out += 'm';
     pen_.background = erased.background;
     known = true;
   }

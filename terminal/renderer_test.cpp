@@ -12,6 +12,17 @@
 
 namespace {
 
+// A colour's SGR parameters alone.
+template <void (*append)(std::string&, int, ColourMode)>
+std::string params(int p, ColourMode mode) {
+  std::string out;
+  append(out, p, mode);
+  return out;
+}
+constexpr auto foregroundParams = params<appendForegroundParams>;
+constexpr auto backgroundParams = params<appendBackgroundParams>;
+constexpr auto underlineColourParams = params<appendUnderlineColourParams>;
+
 TEST(ColourMap, TextBrightPlaneNormalOrExact) {
   struct Case {
     int machine, foreground, background;
