@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "machine/device.h"
 #include "terminal/term_image.h"
 #include "test_support/played_race.h"
 
@@ -66,6 +67,39 @@ TEST(ImageComposer, EqualsAFreshImageAfterEveryRandomDrawing) {
       }
       ASSERT_EQ(composer.update(screen, plane, options), composeImage(screen, plane, options))
           << "round " << round << ", step " << step;
+    }
+  }
+}
+
+// A change at the row's ends and where its columns cross from one word of
+// bits to the next reaches its neighbours: a line hidden under a character
+// shows at the facing edge of a blank beside it, and goes when either
+// changes. Characters in every other cell of row 5, odd or even, each over
+// a line near its left edge or its right.
+TEST(ImageComposer, AChangeReachesItsNeighboursAtEveryEdgeOfTheRow) {
+  for (const int firstCharacter : {1, 2}) {
+    for (const bool lineOnLeft : {true, false}) {
+      for (const int column : {1, 2, 3, 62, 63, 64, 65, 66, 78, 79, 80}) {
+        for (const bool toBlank : {false, true}) {
+          SCOPED_TRACE("characters from column " + std::to_string(firstCharacter) +
+                       (lineOnLeft ? ", lines left" : ", lines right") + ", column " +
+                       std::to_string(column) + (toBlank ? " to blank" : " to x"));
+          TextScreen screen;
+          GraphicPlane plane;
+          for (int c = firstCharacter; c <= kScreenColumns; c += 2) {
+            const int x = (c - 1) * kCellWidth + (lineOnLeft ? 1 : kCellWidth - 2);
+            plane.drawLine(x, 4 * kCellHeight, x, 5 * kCellHeight - 1, 3);
+            screen.placeCursor(5, c);
+            screen.write("x");
+          }
+          ImageComposer composer;
+          const ImageOptions options{25, false};
+          ASSERT_EQ(composer.update(screen, plane, options), composeImage(screen, plane, options));
+          screen.placeCursor(5, column);
+          screen.write(toBlank ? " " : "x");
+          ASSERT_EQ(composer.update(screen, plane, options), composeImage(screen, plane, options));
+        }
+      }
     }
   }
 }

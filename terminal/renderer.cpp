@@ -316,17 +316,32 @@ int Renderer::erasableTail(const TermImage& wanted, int row) const {
 }
 
 void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
+  // Only the columns from the first cell that differs to the last: a frame
+  // changes a few cells of a row.
+  int from = 1;
+  int to = kScreenColumns;
+  if (valid_) {
+    while (from <= kScreenColumns && wanted.at(row, from) == shown_.at(row, from)) ++from;
+    if (from > kScreenColumns) return;
+    while (wanted.at(row, to) == shown_.at(row, to)) --to;
+    // The character whose trail half changed starts a column before.
+    if (from > 1 && unitWidth(wanted, row, from - 1) == 2) --from;
+  }
   auto changed = [&](int c, int width) {
     if (!valid_) return true;
     for (int k = c; k < c + width; ++k)
       if (!(wanted.at(row, k) == shown_.at(row, k))) return true;
     return false;
   };
-  std::array<std::pair<int, int>, kScreenColumns> runs;
+  struct Run {
+    int first;
+    int last;
+  };
+  std::array<Run, kScreenColumns> runs;
   std::size_t count = 0;
   int runFirst = 0;
   int runLast = 0;
-  for (int c = 1; c <= kScreenColumns;) {
+  for (int c = from; c <= to;) {
     const int width = unitWidth(wanted, row, c);
     if (changed(c, width)) {
       if (runFirst != 0 && c > runLast + 1 && !cheaperToRewrite(wanted, row, runLast + 1, c - 1)) {
@@ -353,7 +368,7 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   if (repair_) repair_->startRow();
   int drawnTo = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const int last = std::min(runs[i].second, lastDrawn);
+    const int last = std::min(runs[i].last, lastDrawn);
     const int first = std::max(runs[i].first, drawnTo + 1);
     if (last < first) continue;
     drawnTo = drawRun(wanted, row, first, last, out);

@@ -17,6 +17,50 @@ namespace {
 constexpr int kHorizontalLineMin = kCellWidth / 2;
 constexpr int kVerticalLineMin = kCellHeight / 2;
 
+// A set of the columns 1 to 80 of a row, a bit each: a frame marks a few
+// cells of a row or two, found a run at a time rather than cell by cell.
+class ColumnSet {
+ public:
+  void add(int c) { words_[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63); }
+  bool empty() const { return (words_[0] | words_[1]) == 0; }
+  ColumnSet& operator|=(const ColumnSet& other) {
+    words_[0] |= other.words_[0];
+    words_[1] |= other.words_[1];
+    return *this;
+  }
+  // With the two columns on either side of each, up to column 80 (column
+  // 0 is never looked at).
+  ColumnSet widened() const {
+    ColumnSet wide = *this;
+    for (int k = 1; k <= 2; ++k) {
+      wide.words_[0] |= words_[0] << k | words_[0] >> k | words_[1] << (64 - k);
+      wide.words_[1] |= words_[1] << k | words_[1] >> k | words_[0] >> (64 - k);
+    }
+    wide.words_[1] &= (std::uint64_t{1} << (kScreenColumns + 1 - 64)) - 1;
+    return wide;
+  }
+  // The first column from `c` on that is in the set; 0 when none is.
+  int firstFrom(int c) const { return firstOf(words_, c); }
+  // The last column of the run in the set that holds `c`.
+  int runEnd(int c) const {
+    const std::array<std::uint64_t, 2> outside{~words_[0], ~words_[1]};
+    return firstOf(outside, c) - 1;
+  }
+
+ private:
+  static int firstOf(const std::array<std::uint64_t, 2>& words, int c) {
+    for (int i = c >> 6; i < 2; ++i) {
+      const int from = i == c >> 6 ? (c & 63) : 0;
+      if (const std::uint64_t w = words[static_cast<std::size_t>(i)] >> from << from; w != 0)
+        return i * 64 + std::countr_zero(w);
+    }
+    return 0;
+  }
+
+  std::array<std::uint64_t, 2> words_{};
+};
+static_assert(kScreenColumns < 128, "a row's columns fit the set");
+
 // Colour numbers are taken modulo 16, as the palette takes them: the plane's
 // pixels and the text's colour alike. Kept whole, a text colour of 253 to 255
 // would read as the image's "any colour" and the renderer's own marks.
@@ -252,7 +296,7 @@ void ImageComposer::composeSpan(const TextScreen& screen, const GraphicPlane& pl
                                 int first, int last) {
   const int from = std::max(1, first - 2);
   const int to = std::min(kScreenColumns, last + 2);
-  std::array<TermCell, kScreenColumns + 2> cells;
+  std::array<TermCell, kScreenColumns + 2>& cells = spanCells_;
   for (int c = from; c <= to; ++c) cellOf(screen, plane, r, c, cells[static_cast<std::size_t>(c)]);
   auto at = [&](int c) -> const TermCell& { return cells[static_cast<std::size_t>(c)]; };
   auto vertical = [&](int c) { return c >= from && c <= to ? look(r, c).lineOffset : -1; };
@@ -312,20 +356,8 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
     return image_;
   }
 
-  // Cells to compose again, with a column either side spare, and the rows
-  // that hold any.
-  std::array<std::array<bool, kScreenColumns + 2>, kScreenRows + 1> dirty;
-  std::array<bool, kScreenRows + 1> dirtyRow{};
-  auto mark = [&](int r, int c) {
-    if (r < 1 || r > rows) return;
-    auto& row = dirty[static_cast<std::size_t>(r)];
-    if (!dirtyRow[static_cast<std::size_t>(r)]) {
-      row.fill(false);
-      dirtyRow[static_cast<std::size_t>(r)] = true;
-    }
-    for (int k = std::max(1, c - 2); k <= std::min(kScreenColumns, c + 2); ++k)
-      row[static_cast<std::size_t>(k)] = true;
-  };
+  // The cells to compose again, row by row.
+  std::array<ColumnSet, kScreenRows + 1> dirty{};
 
   // The plane's changed blocks: their look again, and the cells that read
   // them (those of the block and those of the row above, whose underline
@@ -333,50 +365,53 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
   bool backgroundsChanged = whole;
   for (int r = 1; r <= kScreenRows; ++r) {
     if (!changes.planeRow(r - 1)) continue;
+    ColumnSet blocks;
     for (int c = 1; c <= kScreenColumns; ++c) {
       if (!changes.planeBlock(r - 1, c - 1)) continue;
       BlockLook& l = looks_[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
       const BlockLook was = l;
       l = lookOfBlock(plane, r, c);
       backgroundsChanged = backgroundsChanged || l.background != was.background;
-      mark(r, c);
-      mark(r - 1, c);
+      blocks.add(c);
     }
+    dirty[static_cast<std::size_t>(r)] |= blocks;
+    dirty[static_cast<std::size_t>(r - 1)] |= blocks;
   }
 
   // The text's changed cells.
   for (int r = 1; r <= rows; ++r) {
     if (!changes.textRow(r)) continue;
+    ColumnSet& row = dirty[static_cast<std::size_t>(r)];
     for (int c = 1; c <= kScreenColumns; ++c)
-      if (changes.textCell(r, c)) mark(r, c);
+      if (changes.textCell(r, c)) row.add(c);
   }
 
   // The background most cells of the shown rows have: without colours,
   // the cells of another background (the darkened cell) show reversed.
   bool reverseAll = false;
-  if (backgroundsChanged) {
+  if (backgroundsChanged && options_.noColour) {
     std::array<int, 16> counts{};
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= kScreenColumns; ++c)
         ++counts[static_cast<std::size_t>(look(r, c).background)];
     const int most =
         static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    reverseAll = options_.noColour && most != screenBackground_ && !whole;
+    reverseAll = most != screenBackground_ && !whole;
     screenBackground_ = most;
   }
 
   version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
   for (int r = 1; r <= rows; ++r) {
     if (whole || reverseAll) rowVersions_[static_cast<std::size_t>(r - 1)] = version_;
-    if (!dirtyRow[static_cast<std::size_t>(r)]) continue;
+    // Each marked cell with the two on either side, which share its
+    // lines and characters.
+    if (dirty[static_cast<std::size_t>(r)].empty()) continue;
+    const ColumnSet row = dirty[static_cast<std::size_t>(r)].widened();
     rowVersions_[static_cast<std::size_t>(r - 1)] = version_;
-    const auto& row = dirty[static_cast<std::size_t>(r)];
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      if (!row[static_cast<std::size_t>(c)]) continue;
-      int last = c;
-      while (last < kScreenColumns && row[static_cast<std::size_t>(last + 1)]) ++last;
+    for (int c = row.firstFrom(1); c != 0;) {
+      const int last = row.runEnd(c);
       composeSpan(screen, plane, r, c, last);
-      c = last;
+      c = last < kScreenColumns ? row.firstFrom(last + 1) : 0;
     }
   }
   if (reverseAll)

@@ -136,6 +136,8 @@ class ImageComposer {
 
   TermImage image_;
   ImageOptions options_;
+  // The cells of the span being composed again, kept from span to span.
+  std::array<TermCell, kScreenColumns + 2> spanCells_;
   std::array<BlockLook, kScreenRows * kScreenColumns> looks_{};
   int screenBackground_ = 0;
   ShownFrame shown_;
