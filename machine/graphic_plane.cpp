@@ -1,23 +1,15 @@
 #include "machine/graphic_plane.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#include "machine/bit_words.h"
 
 namespace {
 constexpr int kSeenWordsPerRow = kPlaneWidth / 64;
 constexpr std::size_t kSeenWords = kSeenWordsPerRow * kPlaneHeight;
 static_assert(kPlaneWidth % 64 == 0, "a row of pixels fills whole words of bits");
-
-// The first bit set from bit `from` up to (not including) `to`, or `to`.
-int firstSetBit(const std::uint64_t* bits, int from, int to) {
-  for (int i = from; i < to; i = (i | 63) + 1) {
-    if (const std::uint64_t w = bits[i >> 6] >> (i & 63); w != 0)
-      return std::min(i + std::countr_zero(w), to);
-  }
-  return to;
-}
 
 // Sets the bits from `from` up to (not including) `to`.
 void setBits(std::uint64_t* bits, int from, int to) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/bit_words.h"
 #include "machine/device.h"
 #include "machine/sjis.h"
 #include "machine/utf8.h"
@@ -40,26 +41,22 @@ class ColumnSet {
     return wide;
   }
   // The first column from `c` on that is in the set; 0 when none is.
-  int firstFrom(int c) const { return firstOf(words_, c); }
-  // The last column of the run in the set that holds `c`.
+  int firstFrom(int c) const {
+    const int first = firstSetBit(words_.data(), c, kBits);
+    return first < kBits ? first : 0;
+  }
+  // The last column of the run in the set that holds `c` (the columns past
+  // 80 are never in the set).
   int runEnd(int c) const {
     const std::array<std::uint64_t, 2> outside{~words_[0], ~words_[1]};
-    return firstOf(outside, c) - 1;
+    return firstSetBit(outside.data(), c, kBits) - 1;
   }
 
  private:
-  static int firstOf(const std::array<std::uint64_t, 2>& words, int c) {
-    for (int i = c >> 6; i < 2; ++i) {
-      const int from = i == c >> 6 ? (c & 63) : 0;
-      if (const std::uint64_t w = words[static_cast<std::size_t>(i)] >> from << from; w != 0)
-        return i * 64 + std::countr_zero(w);
-    }
-    return 0;
-  }
-
+  static constexpr int kBits = 128;
   std::array<std::uint64_t, 2> words_{};
 };
-static_assert(kScreenColumns < 128, "a row's columns fit the set");
+static_assert(kScreenColumns < 128, "a row's columns fit the set, with one spare past them");
 
 // Colour numbers are taken modulo 16, as the palette takes them: the plane's
 // pixels and the text's colour alike. Kept whole, a text colour of 253 to 255
