@@ -80,26 +80,45 @@ struct ScratchDirectory {
   }
 };
 
-// Key to frame measured from outside in the real processes: the program with
-// its journal, and ncurses drawing the same frames, keys 40 ms apart. Returns
-// the failures (0 or 1).
-int printColdKeyToFrame(const ScratchDirectory& scratch, int coldRuns) {
-  std::vector<double> programRuns;
-  std::vector<double> cursesRuns;
+// Key to frame measured from outside in the real processes: the program
+// with its journal (or each of `programs`, builds to compare), and ncurses
+// drawing the same frames, keys 40 ms apart. Returns the failures (0 or 1).
+int printColdKeyToFrame(const ScratchDirectory& scratch, int coldRuns,
+                        std::vector<std::string> programs = {TRIVEN_BINARY}) {
+  std::vector<std::vector<std::string>> argvs;
+  for (const std::string& p : programs) argvs.push_back({p});
+  argvs.push_back({TRIVEN_CURSES_PLAYER});
+  const std::size_t curses = programs.size();
+  std::vector<std::vector<double>> medians(argvs.size());
   int keysTimed = 0;
   // A run left out (it says why) is made up for, twice at most.
-  for (int i = 0; i < coldRuns + 2 && static_cast<int>(programRuns.size()) < coldRuns; ++i) {
+  for (int i = 0; i < coldRuns + 2 && static_cast<int>(medians[0].size()) < coldRuns; ++i) {
     const std::filesystem::path run = scratch.path / ("cold-" + std::to_string(i));
-    std::filesystem::create_directories(run);
-    const auto program = coldKeyToFrame({TRIVEN_BINARY}, TRIVEN_IO_CLOCK, run.string(), kTerm);
-    const auto curses =
-        coldKeyToFrame({TRIVEN_CURSES_PLAYER}, TRIVEN_IO_CLOCK, run.string(), kTerm);
-    if (!program || !curses) continue;
-    programRuns.push_back(program->medianUs);
-    cursesRuns.push_back(curses->medianUs);
-    keysTimed = program->keys;
+    std::vector<std::string> directories;
+    for (std::size_t p = 0; p < argvs.size(); ++p) {
+      directories.push_back((run / std::to_string(p)).string());
+      std::filesystem::create_directories(directories.back());
+    }
+    // All at once, their keys in turns, on one processor, so that the
+    // machine's moods (a virtual processor's host, the clock's boost) fall
+    // on each alike.
+    const auto runs = coldKeysToFrames(argvs, TRIVEN_IO_CLOCK, directories, kTerm);
+    if (std::any_of(runs.begin(), runs.end(), [](const auto& r) { return !r; })) continue;
+    std::string line = "run " + std::to_string(medians[0].size() + 1) + ":";
+    for (std::size_t p = 0; p < runs.size(); ++p) {
+      medians[p].push_back(runs[p]->medianUs);
+      char figure[64];
+      std::snprintf(figure, sizeof figure, " %.1f us", runs[p]->medianUs);
+      line += figure;
+      if (p != curses) {
+        std::snprintf(figure, sizeof figure, " (%.2f)", runs[p]->medianUs / runs[curses]->medianUs);
+        line += figure;
+      }
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    keysTimed = runs[0]->keys;
   }
-  if (programRuns.empty()) {
+  if (medians[0].empty()) {
     std::printf("cannot time the key -> frame of the real processes\n");
     return 1;
   }
@@ -107,15 +126,19 @@ int printColdKeyToFrame(const ScratchDirectory& scratch, int coldRuns) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
   };
-  const double program = median(programRuns);
-  const double curses = median(cursesRuns);
+  const double cursesUs = median(medians[curses]);
   std::printf(
       "\nkey -> frame in the real process, keys 40 ms apart (median key of %d,\n"
       "median of %zu runs; read of the key to the frame's last write):\n",
-      keysTimed, programRuns.size());
-  std::printf("%-44s %10.1f us\n", "  the program, its journal kept", program);
-  std::printf("%-44s %10.1f us\n", "  ncurses drawing the same frames", curses);
-  std::printf("%-44s %10.2f\n", "cold key -> frame / ncurses", program / curses);
+      keysTimed, medians[0].size());
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    const std::string name =
+        programs.size() == 1 ? "  the program, its journal kept" : "  " + programs[p];
+    std::printf("%-44s %10.1f us\n", name.c_str(), median(medians[p]));
+  }
+  std::printf("%-44s %10.1f us\n", "  ncurses drawing the same frames", cursesUs);
+  for (std::size_t p = 0; p < programs.size(); ++p)
+    std::printf("%-44s %10.2f\n", "cold key -> frame / ncurses", median(medians[p]) / cursesUs);
   return 0;
 }
 
@@ -133,10 +156,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && std::string_view(argv[1]) == "--cold") {
-    // The real processes alone, for comparing builds: nine runs, or as many
-    // as the next argument says.
+    // The real processes alone: nine runs, or as many as the next argument
+    // says; the programs after it (other builds) are timed beside each other.
     ScratchDirectory scratch;
-    return printColdKeyToFrame(scratch, argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    if (argc > 3) return printColdKeyToFrame(scratch, runs, {argv + 3, argv + argc});
+    return printColdKeyToFrame(scratch, runs);
   }
   const int raceRepeats = smoke ? 1 : 101;
   const int fillRepeats = smoke ? 1 : 501;
