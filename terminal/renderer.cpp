@@ -302,27 +302,27 @@ bool Renderer::cheaperToRewrite(const TermImage& wanted, int row, int from, int 
   return bytes <= forwardMoveBytes(to - from + 1);
 }
 
-int Renderer::erasableTail(const TermImage& wanted, int row) const {
+int Renderer::erasableTail(const TermImage& wanted, int row, int reach) const {
   if (!erasesKnown()) return 0;
   const TermCell& last = wanted.at(row, kScreenColumns);
   const auto erased = [&](const TermCell& cell) {
     return cell.isPlainBlank() && cell.span == Span::Narrow && cell.foreground == kAnyColour &&
            cell.underline == kNoLine && !cell.reverse && cell.background == last.background;
   };
+  // A tail that `reach` is not in is none (most changes are characters).
+  if (!erased(wanted.at(row, reach))) return 0;
   int tail = kScreenColumns + 1;
   while (tail > 1 && erased(wanted.at(row, tail - 1))) --tail;
   // An erase (CSI K) costs three bytes, and perhaps a pen change.
-  return kScreenColumns + 1 - tail > 6 ? tail : 0;
+  return kScreenColumns + 1 - tail > 6 && tail <= reach ? tail : 0;
 }
 
-void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
+void Renderer::drawRow(const TermImage& wanted, int row, std::string& out, int from, int to) {
   // Only the columns from the first cell that differs to the last: a frame
   // changes a few cells of a row.
-  int from = 1;
-  int to = kScreenColumns;
   if (valid_) {
-    while (from <= kScreenColumns && wanted.at(row, from) == shown_.at(row, from)) ++from;
-    if (from > kScreenColumns) return;
+    while (from <= to && wanted.at(row, from) == shown_.at(row, from)) ++from;
+    if (from > to) return;
     while (wanted.at(row, to) == shown_.at(row, to)) --to;
     // The character whose trail half changed starts a column before.
     if (from > 1 && unitWidth(wanted, row, from - 1) == 2) --from;
@@ -357,8 +357,7 @@ void Renderer::drawRow(const TermImage& wanted, int row, std::string& out) {
   runs[count++] = {runFirst, runLast};
 
   // Blanks to the end of the row go as one erase, when the change reaches them.
-  int tail = erasableTail(wanted, row);
-  if (tail != 0 && runLast < tail) tail = 0;
+  const int tail = erasableTail(wanted, row, runLast);
   const int lastDrawn = tail != 0 ? tail - 1 : kScreenColumns;
 
   // Each run is followed by the cells its underline ran over, as a full
@@ -443,14 +442,25 @@ void Renderer::draw(const TermImage& wanted, const ImageComposer* composer, int 
   std::string& cells = cells_;
   cells.clear();
   if (!valid_) {
-    for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells);
+    for (int r = 1; r <= wanted.rows; ++r) drawRow(wanted, r, cells, 1, kScreenColumns);
     shown_ = wanted;
+  } else if (composer != nullptr && composer->previousVersion() == drawnVersion_) {
+    // The composer's one update since the last frame says which cells of
+    // each row it changed; the others are as shown.
+    for (int r = 1; r <= wanted.rows; ++r) {
+      if (composer->rowVersion(r) <= drawnVersion_) continue;
+      const auto [first, last] = composer->changedColumns(r);
+      if (first == 0) continue;
+      drawRow(wanted, r, cells, first, last);
+      std::memcpy(&shown_.at(r, first), &wanted.at(r, first),
+                  sizeof(TermCell) * static_cast<std::size_t>(last - first + 1));
+    }
   } else {
     // Only the rows that differ, each compared as a whole first.
     for (int r = 1; r <= wanted.rows; ++r) {
       if (composer != nullptr && composer->rowVersion(r) <= drawnVersion_) continue;
       if (wanted.sameRow(shown_, r)) continue;
-      drawRow(wanted, r, cells);
+      drawRow(wanted, r, cells, 1, kScreenColumns);
       std::memcpy(&shown_.at(r, 1), &wanted.at(r, 1), sizeof(TermCell) * kScreenColumns);
     }
   }

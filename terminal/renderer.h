@@ -78,12 +78,14 @@ class Renderer {
   // again since drawnVersion_ are taken to be as shown.
   void draw(const TermImage& wanted, const ImageComposer* composer, int cursorRow, int cursorColumn,
             bool beep, bool showCursor);
-  void drawRow(const TermImage& wanted, int row, std::string& out);
+  // The row's cells that differ from those shown, looked for between
+  // columns `from` and `to` (those outside are as shown).
+  void drawRow(const TermImage& wanted, int row, std::string& out, int from, int to);
   // The first column of the row's blank tail, the cells up to column 80
-  // that an erase in their background leaves as they are wanted; 0 when
-  // the terminal's erase is not known or the tail is too short to be worth
-  // an erase.
-  int erasableTail(const TermImage& wanted, int row) const;
+  // that an erase in their background leaves as they are wanted, when the
+  // tail holds column `reach`; 0 when it does not, when the terminal's
+  // erase is not known or the tail is too short to be worth an erase.
+  int erasableTail(const TermImage& wanted, int row, int reach) const;
   bool cheaperToRewrite(const TermImage& wanted, int row, int from, int to) const;
   int drawRun(const TermImage& wanted, int row, int first, int last, std::string& out);
   void moveTo(int row, int column, std::string& out);

@@ -1,5 +1,5 @@
-// A renderer drawing a composer's image compares only the rows the composer
-// composed again: it must send exactly what one comparing every row sends.
+// A renderer drawing a composer's image compares only the cells the composer
+// changed: it must send exactly what one comparing every row sends.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -129,6 +129,26 @@ TEST(RendererRows, DrawsTheRowsTheComposerLeftWhereTheTerminalShowsOthers) {
     // Whatever came between, the terminal shows the first screen again.
     EXPECT_EQ(twins.byRows.shown(), composer->image());
   }
+}
+
+// Two updates between frames: the cells the first changed are drawn too,
+// though the last one left them.
+TEST(RendererRows, DrawsTheCellsOfEveryUpdateSinceTheLastFrame) {
+  TextScreen screen;
+  GraphicPlane plane;
+  const ImageOptions options{24, false};
+  TwinRenderers twins(ColourMode::Standard, {});
+  ImageComposer composer;
+  composer.update(screen, plane, options);
+  twins.frame(composer, 1, 1, "blank");
+  screen.placeCursor(5, 10);
+  screen.write("first");
+  composer.update(screen, plane, options);
+  screen.placeCursor(9, 30);
+  screen.write("second");
+  composer.update(screen, plane, options);
+  twins.frame(composer, 1, 1, "after two updates");
+  EXPECT_EQ(twins.byRows.shown(), composer.image());
 }
 
 }  // namespace

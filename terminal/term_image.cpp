@@ -325,8 +325,13 @@ void ImageComposer::composeSpan(const TextScreen& screen, const GraphicPlane& pl
       else if (fromRight)
         setEdgeGlyph(cell, false, look(r, c + 1).lineColour, options_.blockEdges);
     }
-    image_.at(r, c) = cell;
-    if (options_.noColour) withoutColour(image_.at(r, c), r, c);
+    if (options_.noColour) withoutColour(cell, r, c);
+    TermCell& kept = image_.at(r, c);
+    if (kept == cell) continue;
+    kept = cell;
+    Columns& changed = changedColumns_[static_cast<std::size_t>(r - 1)];
+    if (changed.first == 0 || c < changed.first) changed.first = c;
+    if (c > changed.last) changed.last = c;
   }
 }
 
@@ -397,8 +402,12 @@ const TermImage& ImageComposer::update(const TextScreen& screen, const GraphicPl
     screenBackground_ = most;
   }
 
+  previousVersion_ = version_;
   version_ = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
   for (int r = 1; r <= rows; ++r) {
+    // A whole image is drawn whole; a reversal may change any cell.
+    const Columns all{1, kScreenColumns};
+    changedColumns_[static_cast<std::size_t>(r - 1)] = whole || reverseAll ? all : Columns{};
     if (whole || reverseAll) rowVersions_[static_cast<std::size_t>(r - 1)] = version_;
     // Each marked cell with the two on either side, which share its
     // lines and characters.

@@ -114,6 +114,19 @@ class ImageComposer {
   std::uint64_t rowVersion(int row) const {
     return rowVersions_[static_cast<std::size_t>(row - 1)];
   }
+  // The number of the update before the last one that composed anything
+  // again (0 before the second).
+  std::uint64_t previousVersion() const { return previousVersion_; }
+  // The first and last columns of the cells of a row that the last update
+  // (the one numbered version()) changed; first 0 when it changed none.
+  // Cells outside are as the update before left them.
+  struct Columns {
+    int first = 0;
+    int last = 0;
+  };
+  const Columns& changedColumns(int row) const {
+    return changedColumns_[static_cast<std::size_t>(row - 1)];
+  }
 
   // What the plane gives a cell.
   struct BlockLook {
@@ -142,7 +155,9 @@ class ImageComposer {
   int screenBackground_ = 0;
   ShownFrame shown_;
   std::uint64_t version_ = 0;
+  std::uint64_t previousVersion_ = 0;
   std::array<std::uint64_t, kScreenRows> rowVersions_{};
+  std::array<Columns, kScreenRows> changedColumns_{};
 };
 
 // The image with its text alone: no colours, no grid (lines and the glyphs
