@@ -99,8 +99,9 @@ std::string playRace(const std::string& program, const fs::path& raceDir) {
     if (!drain(master, 10, 10)) usleep(10000);
   }
   close(master);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "the program ended with status " + std::to_string(status);
+  if (WIFSIGNALED(status)) return "the program ended by signal " + std::to_string(WTERMSIG(status));
+  if (WEXITSTATUS(status) != 0)
+    return "the program ended with status " + std::to_string(WEXITSTATUS(status));
   return {};
 }
 
