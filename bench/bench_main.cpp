@@ -137,8 +137,11 @@ int printColdKeyToFrame(const ScratchDirectory& scratch, int coldRuns,
     std::printf("%-44s %10.1f us\n", name.c_str(), median(medians[p]));
   }
   std::printf("%-44s %10.1f us\n", "  ncurses drawing the same frames", cursesUs);
-  for (std::size_t p = 0; p < programs.size(); ++p)
-    std::printf("%-44s %10.2f\n", "cold key -> frame / ncurses", median(medians[p]) / cursesUs);
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    const std::string name = programs.size() == 1 ? "cold key -> frame / ncurses"
+                                                  : "cold key -> frame / ncurses, " + programs[p];
+    std::printf("%-44s %10.2f\n", name.c_str(), median(medians[p]) / cursesUs);
+  }
   return 0;
 }
 

@@ -18,8 +18,9 @@ struct ColdKeyFrame {
 
 // Plays the race in a pseudo-terminal of 80×25 each (TERM=`term`, a UTF-8
 // locale), for each of `programs` at once, its keys `gapMs` apart and the
-// programs' keys in turns, each run in its own of `directories` with its
-// journal kept there, `ioClock` preloaded; a program's figures are missing
+// programs' keys in turns, all on one processor (the last this process may
+// use), each run in its own of `directories` with its journal kept there,
+// `ioClock` preloaded; a program's figures are missing
 // when it cannot be started or its times do not come.
 std::vector<std::optional<ColdKeyFrame>> coldKeysToFrames(
     const std::vector<std::vector<std::string>>& programs, const std::string& ioClock,
